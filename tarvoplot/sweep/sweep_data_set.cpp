@@ -1,0 +1,105 @@
+#include "tarvoplot/sweep/sweep_data_set.h"
+
+#include "tarvoplot/meter/numbers.h"
+
+#include <cmath>
+
+namespace tarvo {
+
+namespace {
+constexpr double DegreeDivisor = 57.3;
+} // namespace
+
+int16_t PointCountFor(double startFreq, double stopFreq, double stepFreq) {
+    double q = (stopFreq - startFreq) / stepFreq + 1.0;
+    double rounded = RoundHalfEven(q);
+    // A zero step or a huge range gives a quotient far outside 16 bits (or NaN): clamp first.
+    if (std::isnan(rounded))
+        return 1;
+    if (rounded > SweepDataSet::MaxPoints)
+        return SweepDataSet::MaxPoints;
+    if (rounded < 1)
+        return 1;
+    return static_cast<int16_t>(rounded);
+}
+
+void SweepDataSet::AllocateSweep() {
+    PointCount = PointCountFor(StartFreq, StopFreq, StepFreq);
+    const size_t size = static_cast<size_t>(PointCount) + 1;
+    for (auto *array : {&ZMagnitude, &ZPhase, &Resistance, &Reactance, &SwrValues, &RhoValues,
+                        &ReturnLossValues, &PowerValues})
+        array->assign(size, 0.0);
+}
+
+void SweepDataSet::ResetSweep() {
+    for (int i = 1; i <= PointCount; ++i) {
+        ZMagnitude[i] = 50;
+        ZPhase[i] = 0;
+        Resistance[i] = 50;
+        Reactance[i] = 0;
+        SwrValues[i] = 1;
+        RhoValues[i] = 0;
+        ReturnLossValues[i] = 0;
+        PowerValues[i] = 0;
+    }
+}
+
+void SweepDataSet::StorePoint(const MeterValues &meter) {
+    const int k = SweepIndex;
+    if (k < 1 || k > PointCount)
+        return; // the data set was re-created under a running sweep
+    ZMagnitude[k] = meter.MeterZ;
+    ZPhase[k] = meter.MeterPhase;
+    Resistance[k] = meter.MeterR;
+    Reactance[k] = meter.MeterX;
+    SwrValues[k] = meter.MeterSWR.toDouble();
+    RhoValues[k] = meter.MeterRho;
+    ReturnLossValues[k] = meter.MeterReturnLoss;
+    PowerValues[k] = meter.MeterPowerLevel;
+    if (meter.MeterSWR > SwrFixed::fromDouble(MaxSwr))
+        MaxSwr = meter.MeterSWR.toDouble();
+}
+
+void SweepDataSet::SignPass() {
+    // Where |Z| falls towards the next point the antenna is below resonance, so the phase is
+    // capacitive (negative). The last point follows the sign of the one before it.
+    for (int i = 1; i <= PointCount; ++i) {
+        if (i < PointCount) {
+            if (ZMagnitude[i + 1] < ZMagnitude[i]) {
+                ZPhase[i] = -ZPhase[i];
+                Reactance[i] = -Reactance[i];
+            }
+        } else if (i > 1 && ZPhase[i - 1] < 0) {
+            ZPhase[i] = -ZPhase[i];
+            Reactance[i] = -Reactance[i];
+        }
+    }
+}
+
+void SweepDataSet::FlipSign(int element) {
+    if (element < 1 || element > PointCount)
+        return;
+    ZPhase[element] = -ZPhase[element];
+    Reactance[element] = -Reactance[element];
+    Resistance[element] =
+        std::fabs(std::cos(ZPhase[element] / DegreeDivisor) * ZMagnitude[element]);
+}
+
+double SweepDataSet::PointFrequency(int i) const {
+    double product = i * StepFreq;
+    double difference = StartFreq - StepFreq;
+    return product + difference;
+}
+
+double SweepDataSet::TunedFrequency(int i, bool bandEdgeCorrection) const {
+    double f = PointFrequency(i);
+    if (bandEdgeCorrection) {
+        if (f == StartFreq)
+            f = StartFreq + 0.001;
+        if (f >= StopFreq)
+            f = StopFreq - 0.001;
+    }
+    return f;
+}
+
+} // namespace tarvo

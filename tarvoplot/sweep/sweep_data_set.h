@@ -1,0 +1,54 @@
+#pragma once
+
+#include "tarvoplot/meter/meter_values.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tarvo {
+
+// One frequency sweep: the range, the point count and eight values per point. The arrays are
+// indexed 1..PointCount as the sweep and the charts count points; element 0 is unused.
+struct SweepDataSet {
+    static constexpr int16_t MaxPoints = 500;
+
+    double StartFreq = 0; // MHz
+    double StopFreq = 0;  // MHz
+    double StepFreq = 0;  // MHz
+    int16_t PointCount = 1;
+    double MaxSwr = 0;
+    int16_t SweepIndex = 0;
+
+    std::vector<double> ZMagnitude;
+    std::vector<double> ZPhase;
+    std::vector<double> Resistance;
+    std::vector<double> Reactance;
+    std::vector<double> SwrValues;
+    std::vector<double> RhoValues;
+    std::vector<double> ReturnLossValues;
+    std::vector<double> PowerValues;
+
+    SweepDataSet() { AllocateSweep(); }
+
+    // Recomputes PointCount from the range and re-creates the arrays, every element 0.
+    void AllocateSweep();
+    // Every point back to a matched 50-ohm load: R = |Z| = 50, SWR 1, everything else 0.
+    void ResetSweep();
+    // Copies the meter's current values into element SweepIndex and updates MaxSwr.
+    void StorePoint(const MeterValues &meter);
+    // Negates ZPhase and Reactance where |Z| falls towards the next point (see the .cpp).
+    void SignPass();
+    // Mirrors one point across the real axis: phase and reactance change sign.
+    void FlipSign(int element);
+
+    // Nominal frequency of point i (1-based), in the order the sweep has always computed it.
+    double PointFrequency(int i) const;
+    // The frequency the radio is tuned to for point i, pulled 1 kHz inside the band edges
+    // when band-edge correction is on.
+    double TunedFrequency(int i, bool bandEdgeCorrection) const;
+};
+
+// (Stop - Start) / Step + 1, rounded half to even and held within 1..500.
+int16_t PointCountFor(double startFreq, double stopFreq, double stepFreq);
+
+} // namespace tarvo
