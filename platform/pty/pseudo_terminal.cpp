@@ -69,8 +69,17 @@ bool PseudoTerminal::linkAsPort(const QString &portsDir, int portNumber, QString
     return true;
 }
 
-QByteArray PseudoTerminal::readAvailable() {
+bool PseudoTerminal::unlinkPort(const QString &portsDir, int portNumber) const {
+    const QString link = QDir(portsDir).filePath(QStringLiteral("com%1").arg(portNumber));
+    if (m_slavePath.isEmpty() || QFile::symLinkTarget(link) != m_slavePath)
+        return false;
+    return QFile::remove(link);
+}
+
+QByteArray PseudoTerminal::readAvailable(bool *failed) {
     QByteArray data;
+    if (failed)
+        *failed = m_master < 0;
     if (m_master < 0)
         return data;
     char buf[4096];
@@ -82,6 +91,8 @@ QByteArray PseudoTerminal::readAvailable() {
         }
         if (n < 0 && errno == EINTR)
             continue;
+        if (failed && (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)))
+            *failed = true;
         break;
     }
     return data;
@@ -104,6 +115,25 @@ bool PseudoTerminal::write(const QByteArray &data) {
         }
     }
     return true;
+}
+
+qsizetype PseudoTerminal::writeWithoutWaiting(const QByteArray &data) {
+    if (m_master < 0)
+        return -1;
+    qsizetype done = 0;
+    while (done < data.size()) {
+        ssize_t n =
+            ::write(m_master, data.constData() + done, static_cast<size_t>(data.size() - done));
+        if (n > 0)
+            done += n;
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else if (n < 0 && errno == EAGAIN)
+            break;
+        else
+            return -1;
+    }
+    return done;
 }
 
 bool PseudoTerminal::waitReadable(int timeoutMs) const {

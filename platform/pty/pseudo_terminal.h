@@ -25,10 +25,18 @@ public:
 
     // Points <portsDir>/comN at the slave, replacing an older link.
     bool linkAsPort(const QString &portsDir, int portNumber, QString *error = nullptr) const;
+    // Removes <portsDir>/comN, but only while it still points at this slave: a link that a
+    // newer pair has taken over stays.
+    bool unlinkPort(const QString &portsDir, int portNumber) const;
 
     // Non-blocking master I/O.
-    QByteArray readAvailable();
+    // Reads what is waiting. `failed` (optional) is set when the master reports an error or end
+    // of file rather than just having nothing to read.
+    QByteArray readAvailable(bool *failed = nullptr);
     bool write(const QByteArray &data);
+    // Writes what the pair takes at once and drops the rest, for a device that must not stall
+    // on a client that stopped reading. Returns the bytes written, or -1 on an error.
+    qsizetype writeWithoutWaiting(const QByteArray &data);
     // Waits up to timeoutMs for data on the master; true when some is ready.
     bool waitReadable(int timeoutMs) const;
 

@@ -1,0 +1,98 @@
+#include "tools/stationsim/command_line.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+namespace tarvo::stationsim {
+
+namespace {
+
+constexpr int kLastPort = 16;
+constexpr double kHighestMHz = 1000.0;
+constexpr double kMostWatts = 10000.0;
+
+} // namespace
+
+CommandLineOutcome parseCommandLine(const QStringList &arguments, SimOptions *options,
+                                    QString *message) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Simulates the station for Tarvo Plot: a vector wattmeter on a "
+                       "pseudo-terminal, linked as DIR/ports/comN, measuring a dipole resonant "
+                       "near 14.2 MHz. Runs until SIGTERM or SIGINT, then removes its link."));
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
+    const QCommandLineOption configDir(
+        QStringLiteral("config-dir"),
+        QStringLiteral("Config folder of tarvoplot; the port link goes into its ports/ folder."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption meterPort(QStringLiteral("meter-port"),
+                                       QStringLiteral("Port number of the meter, 1 to 16."),
+                                       QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption freq(QStringLiteral("freq"),
+                                  QStringLiteral("Frequency of the carrier in MHz."),
+                                  QStringLiteral("MHZ"), QStringLiteral("14.2"));
+    const QCommandLineOption power(QStringLiteral("power"),
+                                   QStringLiteral("Carrier power in watts, 0 to 10000."),
+                                   QStringLiteral("W"), QStringLiteral("10"));
+    const QCommandLineOption fault(
+        QStringLiteral("fault"),
+        QStringLiteral("Meter misbehaviour: %1.").arg(meterFaultNames().join(QStringLiteral(", "))),
+        QStringLiteral("MODE"), QStringLiteral("none"));
+    parser.addOptions({configDir, meterPort, freq, power, fault});
+
+    auto error = [&](const QString &text) {
+        *message = text;
+        return CommandLineOutcome::ExitError;
+    };
+    if (!parser.parse(arguments))
+        return error(parser.errorText());
+    if (parser.isSet(helpOption)) {
+        *message = parser.helpText();
+        return CommandLineOutcome::ExitOk;
+    }
+    if (parser.isSet(versionOption)) {
+        *message = QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
+                                                 QCoreApplication::applicationVersion());
+        return CommandLineOutcome::ExitOk;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return error(
+            QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments()[0]));
+
+    SimOptions parsed;
+    parsed.configDir = parser.value(configDir);
+    if (parsed.configDir.isEmpty())
+        return error(QStringLiteral("--config-dir DIR is required"));
+
+    bool ok = false;
+    parsed.meterPort = parser.value(meterPort).toInt(&ok);
+    if (!ok || parsed.meterPort < 1 || parsed.meterPort > kLastPort)
+        return error(QStringLiteral("--meter-port must be a whole number from 1 to %1, not \"%2\"")
+                         .arg(kLastPort)
+                         .arg(parser.value(meterPort)));
+
+    parsed.frequencyMHz = parser.value(freq).toDouble(&ok);
+    if (!ok || !(parsed.frequencyMHz > 0 && parsed.frequencyMHz <= kHighestMHz))
+        return error(QStringLiteral("--freq must be a frequency in MHz above 0 and up to %1, not "
+                                    "\"%2\"")
+                         .arg(kHighestMHz)
+                         .arg(parser.value(freq)));
+
+    parsed.carrierWatts = parser.value(power).toDouble(&ok);
+    if (!ok || !(parsed.carrierWatts >= 0 && parsed.carrierWatts <= kMostWatts))
+        return error(QStringLiteral("--power must be from 0 to %1 watts, not \"%2\"")
+                         .arg(kMostWatts)
+                         .arg(parser.value(power)));
+
+    const auto mode = meterFaultFromName(parser.value(fault));
+    if (!mode)
+        return error(QStringLiteral("--fault must be one of %1, not \"%2\"")
+                         .arg(meterFaultNames().join(QStringLiteral(", ")), parser.value(fault)));
+    parsed.meterFault = *mode;
+
+    *options = parsed;
+    return CommandLineOutcome::Run;
+}
+
+} // namespace tarvo::stationsim

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "tools/stationsim/meter_fault.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tarvo::stationsim {
+
+struct SimOptions {
+    QString configDir;
+    int meterPort = 1;
+    double frequencyMHz = 14.2;
+    double carrierWatts = 10.0;
+    MeterFault meterFault = MeterFault::None;
+};
+
+enum class CommandLineOutcome {
+    Run,       // options are complete and valid
+    ExitOk,    // --help or --version: print the message to stdout and stop
+    ExitError, // print the message to stderr and stop with a failure
+};
+
+CommandLineOutcome parseCommandLine(const QStringList &arguments, SimOptions *options,
+                                    QString *message);
+
+} // namespace tarvo::stationsim

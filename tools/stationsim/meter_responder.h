@@ -1,0 +1,51 @@
+#pragma once
+
+#include "tools/stationsim/meter_fault.h"
+#include "tools/stationsim/meter_reading.h"
+
+#include <QObject>
+#include <QSocketNotifier>
+#include <functional>
+
+namespace tarvo {
+class PseudoTerminal;
+}
+
+namespace tarvo::stationsim {
+
+// The wattmeter's serial side, on the master of a pseudo-terminal. Every 'P' received (";P?"
+// at 38400 baud and "P" at 115200 both hold exactly one) is answered at once with one reply
+// made from the current reading; everything else that arrives is ignored. Replies a client
+// never reads are dropped once the terminal's buffer is full, so a stuck client cannot stall
+// the simulator.
+class MeterResponder : public QObject {
+    Q_OBJECT
+public:
+    using ReadingSource = std::function<MeterReading()>;
+
+    // The terminal must be open and outlive the responder.
+    MeterResponder(PseudoTerminal &port, ReadingSource source, MeterFault fault = MeterFault::None,
+                   QObject *parent = nullptr);
+
+    MeterFault fault() const { return m_fault; }
+    quint64 commandsReceived() const { return m_commands; }
+
+signals:
+    // The master failed in a way that will not heal; the responder has stopped listening.
+    void portFailed(const QString &message);
+
+private:
+    void onReadable();
+    void answerOneCommand();
+    void send(const QByteArray &bytes);
+    void stop(const QString &why);
+
+    PseudoTerminal &m_port;
+    ReadingSource m_source;
+    MeterFault m_fault;
+    QSocketNotifier m_notifier;
+    quint64 m_commands = 0;
+    bool m_stopped = false;
+};
+
+} // namespace tarvo::stationsim
