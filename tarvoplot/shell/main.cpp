@@ -1,6 +1,31 @@
+#include "tarvoplot/shell/command_line.h"
+#include "tarvoplot/shell/frm_main.h"
+
 #include <QApplication>
+#include <cstdio>
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("tarvoplot"));
+    QApplication::setApplicationVersion(QStringLiteral(TARVO_VERSION));
+
+    tarvo::CommandLine options;
+    QString error;
+    switch (tarvo::ParseCommandLine(QApplication::arguments(), &options, &error)) {
+    case tarvo::CommandLineResult::Run:
+        break;
+    case tarvo::CommandLineResult::Help:
+        std::fputs(qPrintable(tarvo::CommandLineHelp()), stdout);
+        return 0;
+    case tarvo::CommandLineResult::Version:
+        std::printf("tarvoplot %s\n", TARVO_VERSION);
+        return 0;
+    case tarvo::CommandLineResult::Error:
+        std::fprintf(stderr, "tarvoplot: %s\n", qPrintable(error));
+        return 2;
+    }
+
+    tarvo::frmMain window(tarvo::ShellEnvironment{options.configDir, {}});
+    window.show();
+    return app.exec();
 }

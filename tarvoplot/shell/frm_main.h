@@ -1,0 +1,140 @@
+#pragma once
+
+#include "tarvoplot/meter/meter_values.h"
+#include "tarvoplot/shell/settings_file.h"
+#include "tarvoplot/sweep/sweep_data_set.h"
+
+#include <QMainWindow>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace tarvo {
+
+class GraphWidget;
+class SerialComm;
+class SmithChartWidget;
+
+// Caption of every message box the program shows.
+inline const QString ProgramTitle = QStringLiteral("Tarvo_Plot");
+
+// Where the window keeps its files and how it waits; tests swap the wait.
+struct ShellEnvironment {
+    QString configDir; // holds config.ini and the port map folder ports/
+    std::function<void(int ms)> blockingSleep;
+};
+
+// The one window of the program. It owns the controls, the meter values and the sweep data set.
+// Its procedures are grouped by subsystem over several source files:
+//   shell/frm_main_controls.cpp   the controls, lists and menus
+//   shell/frm_main_lifecycle.cpp  start-up, window modes, help, about, closing
+//   shell/frm_main_settings.cpp   reading, applying and writing config.ini
+//   meter/frm_main_meter.cpp      the wattmeter link and the live readouts
+//   charts/frm_main_charts.cpp    the chart views and their handlers
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(ShellEnvironment environment, QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    QString configFilePath() const;
+
+    // Start-up: settings, sweep range, chart, meter port, poll timer.
+    void StartUp();
+    void SaveSettings();
+    void ReadMeter();
+    bool OpenMeterPort();
+
+    // Window modes and the Help menu.
+    void mnuNormal_Click();
+    void mnuDiag_Click();
+    void mnuIndex_Click();
+    void mnuAbout_Click();
+
+    // Charts (Graph or Smith) of the current data set.
+    void LoadGraphData();
+    void ConfigureGraph();
+    void ConfigureSmithChart();
+    void ShowChartOfParameter();
+
+    // Outer height in twips (the decorated frame, as the settings file stores it).
+    double outerHeightTwips() const;
+    void setOuterHeightTwips(double twips);
+
+    // --- State owned by the window ---
+    MeterValues Meter;
+    SweepDataSet Sweep;
+    SettingValues SettingValuesSlots;
+    int16_t LineCount = 0;
+    int MeterPortNumber = 1;
+
+    // --- Controls, named as the program has always named them ---
+    GraphWidget *PesgoLite1 = nullptr;
+    SmithChartWidget *PepsoLite1 = nullptr;
+
+    QLabel *Label10 = nullptr, *Label11 = nullptr, *Label12 = nullptr;
+    QLineEdit *Text2 = nullptr, *Text3 = nullptr;
+    QComboBox *Combo1 = nullptr, *Combo2 = nullptr;
+    QPushButton *cmdRun = nullptr, *cmdReset = nullptr, *cmdStop = nullptr;
+    QCheckBox *ChkSign = nullptr, *ChkSpline = nullptr, *ChkBestFit = nullptr;
+
+    QLineEdit *Text7 = nullptr, *Text4 = nullptr, *Text5 = nullptr, *Text6 = nullptr;
+    QLineEdit *Text15 = nullptr, *Text16 = nullptr, *Text1 = nullptr;
+    QLabel *Label4 = nullptr, *Label5 = nullptr, *Label13 = nullptr, *Label17 = nullptr;
+    QLabel *Label18 = nullptr, *Label2 = nullptr;
+
+    QComboBox *Combo3 = nullptr, *Combo5 = nullptr, *Combo4 = nullptr, *Combo6 = nullptr;
+    QComboBox *Combo8 = nullptr, *Combo7 = nullptr;
+    QLabel *Label1 = nullptr, *Label6 = nullptr, *Label7 = nullptr, *Label14 = nullptr;
+    QLabel *Label9 = nullptr, *Label16 = nullptr, *Label15 = nullptr, *Label31 = nullptr;
+    QLabel *Label8 = nullptr;
+    QFrame *Shape1 = nullptr;
+    QCheckBox *ChkEdge = nullptr, *chkVersion = nullptr;
+    QLineEdit *Text8 = nullptr;
+    QLabel *Picture5 = nullptr;   // green lamp: the last reading was accepted
+    QLabel *Picture2_0 = nullptr; // red lamp beneath it, named "Picture2(0)"
+
+    QTimer *Timer1 = nullptr;
+    SerialComm *MSComm1 = nullptr;
+
+    QAction *mnuOpen = nullptr, *MnuSaveAs = nullptr, *mnuExit = nullptr;
+    QAction *mnuNormal = nullptr, *mnuDiag = nullptr, *mnuIndex = nullptr, *mnuAbout = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    int menuBarHeight() const;
+    void CreateControls();
+    void CreateMenus();
+    void ConnectHandlers();
+    void ConnectChartHandlers();
+
+    void ReadSettingsFile();
+    void ApplySettings();
+    StoredSettings CurrentSettings() const;
+
+    void Combo3_Click();
+    void chkVersion_Click();
+    void Timer1_Timer();
+    void ShowReadouts();
+    QString MeterLineSettings() const;
+    void ShowMessage(const QString &text);
+
+    ShellEnvironment m_env;
+    bool m_startedUp = false;
+    // Twips last set from the settings; kept exactly while the window stays where they put it.
+    double m_outerHeightTwips = 0;
+    double m_leftTwips = -1;
+    double m_topTwips = -1;
+};
+
+} // namespace tarvo

@@ -1,0 +1,178 @@
+// Construction, start-up, the two window modes, the Help menu and closing.
+#include "platform/charts/graph_widget.h"
+#include "platform/charts/smith_chart_widget.h"
+#include "platform/serial/serial_comm.h"
+#include "platform/ui/message_box.h"
+#include "tarvoplot/shell/frm_main.h"
+#include "tarvoplot/shell/twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QMenuBar>
+#include <QThread>
+#include <QTimer>
+
+namespace tarvo {
+
+namespace {
+constexpr double NormalHeightTwips = 8780;
+constexpr double SetupHeightTwips = 10125;
+constexpr double DesignClientWidthTwips = 8670;
+constexpr double DesignClientHeightTwips = 9435;
+
+const QString HelpText =
+    QStringLiteral(" For help, check the Software section of the appropriate manual at "
+                   "https://www.tarvo-instruments.example/manuals");
+const QString AboutText =
+    QStringLiteral("                       Tarvo Plot version 1.0.1\r\n"
+                   "Antenna plots from the Tarvo vector wattmeter, for Linux");
+} // namespace
+
+frmMain::frmMain(ShellEnvironment environment, QWidget *parent)
+    : QMainWindow(parent), m_env(std::move(environment)) {
+    setObjectName(QStringLiteral("frmMain"));
+    if (!m_env.blockingSleep)
+        m_env.blockingSleep = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
+    CreateControls();
+    CreateMenus();
+
+    MSComm1 = new SerialComm(PortMap(m_env.configDir), this);
+    MSComm1->setObjectName(QStringLiteral("MSComm1"));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(200);
+
+    ConnectHandlers();
+
+    setFixedWidth(TwipsToPixels(DesignClientWidthTwips));
+    resize(TwipsToPixels(DesignClientWidthTwips),
+           menuBarHeight() + TwipsToPixels(DesignClientHeightTwips));
+    // The poll runs from creation; it does nothing until the meter port opens.
+    Timer1->start();
+}
+
+frmMain::~frmMain() = default;
+
+QString frmMain::configFilePath() const {
+    return QDir(m_env.configDir).filePath(QStringLiteral("config.ini"));
+}
+
+void frmMain::ShowMessage(const QString &text) {
+    tarvo::ShowMessage(this, ProgramTitle, text);
+}
+
+void frmMain::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
+    if (!m_startedUp) {
+        m_startedUp = true;
+        // After the window has been placed, so the stored position wins over the system's.
+        QMetaObject::invokeMethod(this, &frmMain::StartUp, Qt::QueuedConnection);
+    }
+}
+
+void frmMain::StartUp() {
+    ReadSettingsFile();
+    ApplySettings();
+
+    Sweep.StepFreq = 0.05;
+    Sweep.StartFreq = 14.1;
+    Sweep.StopFreq = 14.35;
+    Sweep.AllocateSweep();
+    Sweep.ResetSweep();
+
+    ShowChartOfParameter();
+
+    if (!MSComm1->isOpen() && !OpenMeterPort())
+        return;
+    const int item = MeterPortNumber - 1;
+    if (item >= 0 && item < Combo3->count())
+        Combo3->setCurrentIndex(item);
+    Timer1->start();
+}
+
+// The stored heights are outer heights of the original window: title bar, borders and menu bar
+// included. A fixed allowance for those keeps the visible client area as designed (Normal mode
+// ends just below the Stop button) whatever decorations the window manager adds here.
+constexpr double NominalFrameTwips = 810;
+
+int frmMain::menuBarHeight() const {
+    return menuBar()->sizeHint().height();
+}
+
+double frmMain::outerHeightTwips() const {
+    const double twips = PixelsToTwips(height() - menuBarHeight()) + NominalFrameTwips;
+    // Keep the exact figure that was set while the window has not been resized since.
+    if (m_outerHeightTwips > 0 &&
+        TwipsToPixels(m_outerHeightTwips - NominalFrameTwips) == height() - menuBarHeight())
+        return m_outerHeightTwips;
+    return twips;
+}
+
+void frmMain::setOuterHeightTwips(double twips) {
+    const int client = std::max(0, TwipsToPixels(twips - NominalFrameTwips));
+    resize(width(), menuBarHeight() + client);
+    m_outerHeightTwips = twips;
+}
+
+void frmMain::mnuNormal_Click() {
+    setOuterHeightTwips(NormalHeightTwips);
+    const bool wasChecked = mnuNormal->isChecked();
+    mnuNormal->setChecked(!wasChecked);
+    mnuDiag->setChecked(wasChecked);
+}
+
+void frmMain::mnuDiag_Click() {
+    setOuterHeightTwips(SetupHeightTwips);
+    const bool wasChecked = mnuDiag->isChecked();
+    mnuDiag->setChecked(!wasChecked);
+    mnuNormal->setChecked(wasChecked);
+}
+
+void frmMain::mnuIndex_Click() {
+    ShowMessage(HelpText);
+}
+
+void frmMain::mnuAbout_Click() {
+    ShowMessage(AboutText);
+}
+
+void frmMain::closeEvent(QCloseEvent *event) {
+    SaveSettings();
+    Timer1->stop();
+    MSComm1->close();
+    event->accept();
+    // A sweep may be waiting in a nested event loop; the program ends now all the same.
+    QCoreApplication::exit(0);
+}
+
+void frmMain::ConnectHandlers() {
+    // Qt flips a checkable action before telling us; the handlers decide the marks themselves.
+    connect(mnuNormal, &QAction::triggered, this, [this](bool checked) {
+        mnuNormal->setChecked(!checked);
+        mnuNormal_Click();
+    });
+    connect(mnuDiag, &QAction::triggered, this, [this](bool checked) {
+        mnuDiag->setChecked(!checked);
+        mnuDiag_Click();
+    });
+    connect(mnuIndex, &QAction::triggered, this, &frmMain::mnuIndex_Click);
+    connect(mnuAbout, &QAction::triggered, this, &frmMain::mnuAbout_Click);
+    connect(mnuExit, &QAction::triggered, this, &QWidget::close);
+
+    connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
+    // A meter that vanishes while open shows as a failed reading until a port is picked again.
+    connect(MSComm1, &SerialComm::lost, Picture5, &QWidget::hide);
+    connect(Combo3, &QComboBox::activated, this, &frmMain::Combo3_Click);
+    connect(chkVersion, &QCheckBox::clicked, this, &frmMain::chkVersion_Click);
+    for (QComboBox *box : {Combo5, Combo6, Combo7, Combo8})
+        connect(box, &QComboBox::activated, this, &frmMain::SaveSettings);
+    ConnectChartHandlers();
+}
+
+} // namespace tarvo

@@ -1,0 +1,173 @@
+// The wattmeter link of the main window against a meter on a pseudo-terminal.
+#include "platform/serial/serial_comm.h"
+#include "support/pty_meter.h"
+#include "support/window_fixture.h"
+#include "tarvoplot/shell/frm_main.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <sys/resource.h>
+
+using namespace tarvo;
+
+namespace {
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](timeval t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+const QByteArray Good = MeterReply(100.0, 70.7, -45.0, 40.0, 1.50);
+const QByteArray Other = MeterReply(5.0, 50.0, 0.0, 37.0, 1.00);
+} // namespace
+
+class TestMeterLink : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir *dir = nullptr;
+    PtyMeter *meter = nullptr;
+    frmMain *window = nullptr;
+    MessageRecorder *messages = nullptr;
+
+private slots:
+    void init() {
+        dir = new QTemporaryDir;
+        meter = new PtyMeter;
+        QVERIFY(meter->start(dir->path(), 1));
+        messages = new MessageRecorder;
+        window = new frmMain(ShellEnvironment{dir->path(), {}});
+        window->StartUp();
+        QVERIFY(messages->texts.isEmpty());
+        QVERIFY(window->MSComm1->isOpen());
+        window->Timer1->stop(); // the tests drive the readings themselves
+        meter->clearReceived();
+    }
+    void cleanup() {
+        delete window;
+        delete messages;
+        delete meter;
+        delete dir;
+    }
+
+    void commandPerMeterVersion_data() {
+        QTest::addColumn<bool>("newFirmware");
+        QTest::addColumn<QByteArray>("command");
+        QTest::addColumn<int>("speed");
+        QTest::newRow("older meter") << false << QByteArray(";P?") << 38400;
+        QTest::newRow("v1.2.0.0 or newer") << true << QByteArray("P") << 115200;
+    }
+    void commandPerMeterVersion() {
+        QFETCH(bool, newFirmware);
+        QFETCH(QByteArray, command);
+        QFETCH(int, speed);
+        if (newFirmware)
+            window->chkVersion->click(); // the speed switch applies at once to the open port
+        QCOMPARE(meter->lineSpeed(), speed);
+        meter->clearReceived();
+        window->ReadMeter();
+        QCOMPARE(meter->received(), command);
+    }
+
+    void acceptedReplyFillsReadouts() {
+        meter->queueReply(Good);
+        window->ReadMeter();
+        QCOMPARE(window->Meter.LastReply, QString::fromLatin1(Good));
+        QCOMPARE(window->Label31->text(), QString::fromLatin1(Good));
+        QVERIFY(!window->Picture5->isHidden());
+        QCOMPARE(window->Text4->text(), QStringLiteral("100.0"));
+        QCOMPARE(window->Text5->text(), QStringLiteral("70.7"));
+        QCOMPARE(window->Text6->text(), QStringLiteral("-45.0"));
+        QCOMPARE(window->Text15->text(), QStringLiteral("50.0"));
+        QCOMPARE(window->Text16->text(), QStringLiteral("-50.0"));
+        QCOMPARE(window->Text1->text(), QStringLiteral("1.50"));
+        QVERIFY(window->Timer1->isActive()); // every reading re-arms the poll
+    }
+
+    void rejectedReplies_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::newRow("no reply") << QByteArray();
+        QTest::newRow("short") << Other.left(30);
+        QTest::newRow("line end added") << Other + "\r\n";
+        QTest::newRow("43 without ;") << QByteArray("#") + Other.mid(1);
+    }
+    void rejectedReplies() {
+        QFETCH(QByteArray, reply);
+        meter->queueReply(Good);
+        window->ReadMeter();
+        meter->queueReply(reply);
+        window->ReadMeter();
+        QVERIFY(window->Meter.LastReply.isEmpty());
+        QVERIFY(window->Picture5->isHidden());
+        QCOMPARE(window->Label31->text(), QString::fromLatin1(Good));
+        QCOMPARE(window->Text5->text(), QStringLiteral("70.7"));
+        QCOMPARE(window->Meter.MeterZ, 70.7);
+        // The next good reply lights the lamp again.
+        meter->queueReply(Other);
+        window->ReadMeter();
+        QVERIFY(!window->Picture5->isHidden());
+        QCOMPARE(window->Text5->text(), QStringLiteral("50.0"));
+    }
+
+    void staleInputIsDiscardedBeforeEachCommand() {
+        // A late reply from the previous cycle must not be glued onto this one.
+        meter->queueReply(QByteArray());
+        window->ReadMeter();
+        meter->queueReply(Good.left(20));
+        meter->queueReply(Good);
+        window->ReadMeter(); // gets the 20 stray characters
+        QThread::msleep(50);
+        window->ReadMeter();
+        QCOMPARE(window->Meter.LastReply, QString::fromLatin1(Good));
+    }
+
+    void pollTimerKeepsReading() {
+        meter->setFallbackReply(Good);
+        window->Timer1->start();
+        QTRY_VERIFY_WITH_TIMEOUT(meter->commandsSeen() >= 3, 5000);
+        QCOMPARE(window->Text1->text(), QStringLiteral("1.50"));
+    }
+
+    void unpluggedMeterTurnsLampRedAndPickReopens() {
+        meter->queueReply(Good);
+        window->ReadMeter();
+        meter->unplug();
+        window->ReadMeter();
+        QTRY_VERIFY(!window->MSComm1->isOpen());
+        QVERIFY(window->Picture5->isHidden());
+        window->ReadMeter(); // a closed port sends nothing and keeps what was shown
+        QCOMPARE(window->Text5->text(), QStringLiteral("70.7"));
+
+        // The meter comes back on another device; picking the port opens it again.
+        PtyMeter replacement;
+        QVERIFY(replacement.start(dir->path(), 1));
+        replacement.setFallbackReply(Other);
+        window->Combo3->setCurrentIndex(0);
+        emit window->Combo3->activated(0);
+        QVERIFY(window->MSComm1->isOpen());
+        window->Timer1->stop();
+        window->ReadMeter();
+        QCOMPARE(window->Text5->text(), QStringLiteral("50.0"));
+        QVERIFY(messages->texts.isEmpty());
+    }
+
+    void unpluggedMeterDoesNotSpin() {
+        window->Timer1->start();
+        meter->unplug();
+        // The event loop must settle: a dead descriptor left polling would keep it busy.
+        QTRY_VERIFY(!window->MSComm1->isOpen());
+        const double before = cpuSeconds();
+        QTest::qWait(500);
+        const double used = cpuSeconds() - before;
+        // Ticks of the poll cost next to nothing; a descriptor left polling would burn the core.
+        QVERIFY2(used < 0.25, qPrintable(QStringLiteral("%1 s of CPU in 0.5 s").arg(used)));
+    }
+};
+
+QTEST_MAIN(TestMeterLink)
+#include "test_meter_link.moc"

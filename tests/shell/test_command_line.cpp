@@ -1,0 +1,68 @@
+// The command line: --config-dir, --help, --version and mistakes.
+#include "tarvoplot/shell/command_line.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tarvo;
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+private slots:
+    void results_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("result");
+        QTest::newRow("nothing") << QStringList{"tarvoplot"} << int(CommandLineResult::Run);
+        QTest::newRow("help") << QStringList{"tarvoplot", "--help"} << int(CommandLineResult::Help);
+        QTest::newRow("-h") << QStringList{"tarvoplot", "-h"} << int(CommandLineResult::Help);
+        QTest::newRow("version") << QStringList{"tarvoplot", "--version"}
+                                 << int(CommandLineResult::Version);
+        QTest::newRow("unknown") << QStringList{"tarvoplot", "--frobnicate"}
+                                 << int(CommandLineResult::Error);
+        QTest::newRow("config-dir without folder")
+            << QStringList{"tarvoplot", "--config-dir"} << int(CommandLineResult::Error);
+    }
+    void results() {
+        QFETCH(QStringList, args);
+        QFETCH(int, result);
+        CommandLine options;
+        QString error;
+        QCOMPARE(int(ParseCommandLine(args, &options, &error)), result);
+        if (result == int(CommandLineResult::Error))
+            QVERIFY(!error.isEmpty());
+    }
+
+    void configDirDefaultsToProgramFolder() {
+        CommandLine options;
+        QString error;
+        QCOMPARE(ParseCommandLine({"tarvoplot"}, &options, &error), CommandLineResult::Run);
+        QCOMPARE(options.configDir, QCoreApplication::applicationDirPath());
+    }
+
+    void configDirIsCreatedAndMadeAbsolute() {
+        QTemporaryDir dir;
+        const QString wanted = dir.filePath("station/settings");
+        for (const QStringList &args : {QStringList{"tarvoplot", "--config-dir", wanted},
+                                        QStringList{"tarvoplot", "--config-dir=" + wanted}}) {
+            CommandLine options;
+            QString error;
+            QCOMPARE(ParseCommandLine(args, &options, &error), CommandLineResult::Run);
+            QCOMPARE(options.configDir, wanted);
+            QVERIFY(QFileInfo(wanted).isDir());
+        }
+    }
+
+    void configDirThatIsAFileIsAnError() {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("plain-file"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        CommandLine options;
+        QString error;
+        QCOMPARE(ParseCommandLine({"tarvoplot", "--config-dir", file.fileName()}, &options, &error),
+                 CommandLineResult::Error);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "test_command_line.moc"

@@ -1,0 +1,210 @@
+// config.ini: reading by position and key, the conversions, writing, and broken files.
+#include "tarvoplot/shell/settings_file.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tarvo;
+
+namespace {
+
+QByteArray standardFile() {
+    return "Position-Left=1500\r\nPosition-Top=750\r\nComPort=3\r\nHeight=10125\r\n"
+           "mnuNormal=False\r\nmnuDiag=True\r\nListIndex=5\r\nListIndex=2\r\nSign=1\r\n"
+           "Spline=1\r\nSample=3\r\nCTRL=Kenwood\r\nRigBaudRate=9600\r\nRigComPort=Com09 \r\n"
+           "BandEdgeCorrection=1\r\nVersion=1\r\n";
+}
+
+StoredSettings standardSettings() {
+    StoredSettings s;
+    s.Left = 1500;
+    s.Top = 750;
+    s.ComPort = 3;
+    s.Height = 10125;
+    s.MnuNormal = false;
+    s.MnuDiag = true;
+    s.ParameterIndex = 5;
+    s.XmitModeIndex = 2;
+    s.Sign = 1;
+    s.Spline = 1;
+    s.SampleIndex = 3;
+    s.ControlProgram = QStringLiteral("Kenwood");
+    s.RigBaudRate = QStringLiteral("9600");
+    s.RigComPort = QStringLiteral("Com09 ");
+    s.BandEdge = 1;
+    s.Version = 1;
+    return s;
+}
+
+StoredSettings decode(const QByteArray &text) {
+    return DecodeSettings(ParseSettingsText(text));
+}
+
+} // namespace
+
+class TestSettingsFile : public QObject {
+    Q_OBJECT
+private slots:
+    void readsEverySlot() { QCOMPARE(decode(standardFile()), standardSettings()); }
+
+    void writesTheStandardLayout() { QCOMPARE(EncodeSettings(standardSettings()), standardFile()); }
+
+    void roundTripThroughDisk() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("config.ini");
+        QVERIFY(WriteSettingsFile(path, standardSettings(), nullptr));
+        QCOMPARE(DecodeSettings(ReadSettingsFile(path)), standardSettings());
+    }
+
+    void valueMayHoldEquals() {
+        QByteArray text = standardFile();
+        text.replace("CTRL=Kenwood", "CTRL=a=b=c");
+        QCOMPARE(*decode(text).ControlProgram, QStringLiteral("a=b=c"));
+    }
+
+    void numericConversions_data() {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("expected"); // -99 = not restored
+        QTest::newRow("2.5 rounds to 2") << QByteArray("2.5") << 2;
+        QTest::newRow("3.5 rounds to 4") << QByteArray("3.5") << 4;
+        QTest::newRow("blanks before") << QByteArray("   4") << 4;
+        QTest::newRow("letters read as 0") << QByteArray("abc") << 0;
+        QTest::newRow("out of the list") << QByteArray("9") << -99;
+        QTest::newRow("nothing selected") << QByteArray("-1") << -1;
+        QTest::newRow("beyond 16 bits") << QByteArray("1e9") << -99;
+    }
+    void numericConversions() {
+        QFETCH(QByteArray, value);
+        QFETCH(int, expected);
+        QByteArray text = standardFile();
+        text.replace("Sample=3", "Sample=" + value);
+        const StoredSettings s = decode(text);
+        QCOMPARE(s.SampleIndex ? int(*s.SampleIndex) : -99, expected);
+    }
+
+    void checkStates_data() {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("1") << QByteArray("1") << 1;
+        QTest::newRow("0.5 rounds to 0") << QByteArray("0.5") << 0;
+        QTest::newRow("1.5 rounds to 2: no such state") << QByteArray("1.5") << -99;
+        QTest::newRow("junk reads 0") << QByteArray("x") << 0;
+    }
+    void checkStates() {
+        QFETCH(QByteArray, value);
+        QFETCH(int, expected);
+        QByteArray text = standardFile();
+        text.replace("Sign=1", "Sign=" + value);
+        const StoredSettings s = decode(text);
+        QCOMPARE(s.Sign ? int(*s.Sign) : -99, expected);
+    }
+
+    void booleanText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expected"); // 1 true, 0 false, -1 unreadable
+        QTest::newRow("True") << "True" << 1;
+        QTest::newRow("tRUE") << "tRUE" << 1;
+        QTest::newRow("FALSE") << "FALSE" << 0;
+        QTest::newRow("-1") << "-1" << 1;
+        QTest::newRow("7") << "7" << 1;
+        QTest::newRow("0") << "0" << 0;
+        QTest::newRow("yes") << "yes" << -1;
+        QTest::newRow("empty") << "" << -1;
+    }
+    void booleanText() {
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        const auto b = ParseBooleanText(text);
+        QCOMPARE(b ? int(*b) : -1, expected);
+    }
+
+    void textsAreKeptAsTyped() {
+        QByteArray text = standardFile();
+        text.replace("CTRL=Kenwood", "CTRL=MyRig 2");
+        text.replace("RigBaudRate=9600", "RigBaudRate=Baud");
+        const StoredSettings s = decode(text);
+        QCOMPARE(*s.ControlProgram, QStringLiteral("MyRig 2"));
+        QCOMPARE(*s.RigBaudRate, QStringLiteral("Baud"));
+        QCOMPARE(*s.RigComPort, QStringLiteral("Com09 "));
+    }
+
+    void negativePositionsAreLeftOut() {
+        StoredSettings s = standardSettings();
+        s.Left = -60;
+        s.Top = -15;
+        const QByteArray text = EncodeSettings(s);
+        QVERIFY(!text.contains("Position-Left"));
+        QVERIFY(!text.contains("Position-Top"));
+        QCOMPARE(text.count("\r\n"), 14);
+    }
+
+    void missingLinesDoNotShiftLaterValues() {
+        // A file written while the window was partly off screen.
+        StoredSettings s = standardSettings();
+        s.Left = -60;
+        const StoredSettings back = decode(EncodeSettings(s));
+        StoredSettings expected = standardSettings();
+        expected.Left.reset();
+        QCOMPARE(back, expected);
+    }
+
+    void unknownKeysFallBackToPosition() {
+        QByteArray text = standardFile();
+        text.replace("Sample=", "Whatever=");
+        QCOMPARE(decode(text), standardSettings());
+    }
+
+    void missingFileRestoresNothing() {
+        QTemporaryDir dir;
+        QCOMPARE(DecodeSettings(ReadSettingsFile(dir.filePath("config.ini"))), StoredSettings());
+    }
+
+    void brokenFiles_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("binary junk") << QByteArray("\x00\xff\xfe=\x01\x02\r\n\x7f\x80==\n\n", 13);
+        QTest::newRow("one huge line") << QByteArray(3 << 20, '7');
+        QTest::newRow("huge value") << "Position-Left=" + QByteArray(500000, '9') + "\r\n";
+        QByteArray many;
+        for (int i = 0; i < 5000; ++i)
+            many += "ComPort=" + QByteArray::number(i) + "\r\n";
+        QTest::newRow("thousands of lines") << many;
+        QTest::newRow("no equals signs") << QByteArray("a\r\nb\r\nc\r\n");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("only LF line ends") << QByteArray(standardFile()).replace("\r\n", "\n");
+    }
+    void brokenFiles() {
+        QFETCH(QByteArray, content);
+        const StoredSettings s = decode(content);
+        // Nothing to assert beyond sane values: each slot is absent or within its range.
+        if (s.ParameterIndex)
+            QVERIFY(*s.ParameterIndex >= -1 && *s.ParameterIndex <= 6);
+        if (s.Left)
+            QVERIFY(std::isfinite(*s.Left));
+        if (s.ControlProgram)
+            QVERIFY(s.ControlProgram->size() <= 1024);
+    }
+
+    void lineFeedOnlyFileStillReads() {
+        QCOMPARE(decode(QByteArray(standardFile()).replace("\r\n", "\n")), standardSettings());
+    }
+
+    void failedWriteReportsAndCreatesNothing() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("missing-folder/config.ini");
+        QString error;
+        QVERIFY(!WriteSettingsFile(path, standardSettings(), &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void rewriteLeavesNoTemporaryFiles() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("config.ini");
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(WriteSettingsFile(path, standardSettings(), nullptr));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"config.ini"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "test_settings_file.moc"
