@@ -1,7 +1,219 @@
 #include "platform/charts/graph_widget.h"
 
+#include "platform/charts/graph_chart.h"
+#include "platform/charts/hot_spot.h"
+
+#include <QChart>
+#include <QMouseEvent>
+#include <QValueAxis>
+#include <QXYSeries>
+
 namespace tarvo {
 
-GraphWidget::GraphWidget(QWidget *parent) : QWidget(parent) {}
+GraphWidget::GraphWidget(QWidget *parent) : QChartView(new QChart, parent), band_(viewport()) {
+    graph_ = std::make_unique<GraphChart>(chart());
+    setRenderHint(QPainter::Antialiasing);
+    setRubberBand(QChartView::NoRubberBand); // zoom is ours, so that it outlives rebuilds
+    setMinimumSize(120, 100);
+    propertiesChanged();
+}
+
+GraphWidget::~GraphWidget() = default;
+
+void GraphWidget::setXAxisLabel(const QString &label) {
+    props_.XAxisLabel = label;
+    propertiesChanged();
+}
+
+void GraphWidget::setAxisSubsetCount(int axis, int count) {
+    if (axis < 0 || axis >= GraphProperties::MaxAxes)
+        return;
+    props_.Axes[size_t(axis)].SubsetCount = count;
+    propertiesChanged();
+}
+
+void GraphWidget::setWorkingAxis(int axis) {
+    if (axis >= 0 && axis < GraphProperties::MaxAxes)
+        props_.WorkingAxis = axis;
+}
+
+void GraphWidget::setYAxisLabel(const QString &label) {
+    workingAxis().YAxisLabel = label;
+    propertiesChanged();
+}
+
+void GraphWidget::setManualScaleControlY(int rule) {
+    workingAxis().ManualScaleControlY = rule;
+    propertiesChanged();
+}
+
+void GraphWidget::setManualMinY(double value) {
+    workingAxis().ManualMinY = value;
+    propertiesChanged();
+}
+
+void GraphWidget::setManualMaxY(double value) {
+    workingAxis().ManualMaxY = value;
+    propertiesChanged();
+}
+
+void GraphWidget::setPlottingMethod(int method) {
+    workingAxis().PlottingMethod = method;
+    propertiesChanged();
+}
+
+void GraphWidget::setGraphGradientStart(const QColor &color) {
+    workingAxis().GraphGradientStart = color;
+    propertiesChanged();
+}
+
+void GraphWidget::setGraphGradientEnd(const QColor &color) {
+    workingAxis().GraphGradientEnd = color;
+    propertiesChanged();
+}
+
+void GraphWidget::setGridLineControl(int value) {
+    props_.GridLineControl = value;
+    propertiesChanged();
+}
+
+void GraphWidget::setDispatchProperty(int id, const QVariant &value) {
+    props_.Dispatch[id] = value;
+    workingAxis().Dispatch[id] = value;
+    propertiesChanged();
+}
+
+void GraphWidget::setPEactions(int action) {
+    props_.PEactions = action;
+    switch (action) {
+    case UNDO_ZOOM:
+        zoom_ = ZoomWindow{};
+        propertiesChanged();
+        break;
+    case LAUNCH_EXPORT_DIALOG:
+        emit exportRequested();
+        break;
+    case RESET_IMAGE:
+        propertiesChanged();
+        break;
+    default:
+        break;
+    }
+}
+
+void GraphWidget::propertiesChanged() {
+    stale_ = true;
+    if (syncQueued_)
+        return;
+    // One rebuild for a whole batch of settings, when control returns to the event loop.
+    syncQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            syncQueued_ = false;
+            syncIfStale();
+        },
+        Qt::QueuedConnection);
+}
+
+void GraphWidget::syncIfStale() {
+    if (stale_)
+        syncChart();
+}
+
+void GraphWidget::syncChart() {
+    stale_ = false;
+    graph_->apply(props_, zoom_);
+}
+
+void GraphWidget::paintEvent(QPaintEvent *event) {
+    syncIfStale(); // grab() and render() paint without returning to the event loop first
+    QChartView::paintEvent(event);
+}
+
+QValueAxis *GraphWidget::yAxis(int axis) const {
+    return axis >= 0 && axis < GraphProperties::MaxAxes ? graph_->yAxis(axis) : nullptr;
+}
+
+QValueAxis *GraphWidget::xAxis() const {
+    return graph_->xAxis();
+}
+
+int GraphWidget::attachedSeriesCount() const {
+    return graph_->attachedSeriesCount();
+}
+
+QRectF GraphWidget::plotAreaRect() {
+    syncIfStale();
+    return mapFromScene(chart()->mapToScene(chart()->plotArea())).boundingRect();
+}
+
+std::optional<QPointF> GraphWidget::pointPosition(int subset, int point) {
+    syncIfStale();
+    QXYSeries *series = graph_->dotSeries(subset);
+    if (!series || !props_.Data.contains(subset, point))
+        return std::nullopt;
+    const QPointF value(props_.Data.x(subset, point), props_.Data.y(subset, point));
+    const QPointF scene = chart()->mapToScene(chart()->mapToPosition(value, series));
+    return QPointF(mapFromScene(scene));
+}
+
+DataPointHit GraphWidget::hotSpotAt(QPointF at) {
+    const QRectF area = plotAreaRect().adjusted(-2, -2, 2, 2);
+    auto locate = [&](int subset, int point) -> std::optional<QPointF> {
+        auto pos = pointPosition(subset, point);
+        return pos && area.contains(*pos) ? pos : std::nullopt; // zoomed out of view
+    };
+    return NearestDataPoint(props_.Data.subsets(), props_.Data.points(), locate, at,
+                            HotSpotRadius(props_.HotSpotSize));
+}
+
+void GraphWidget::zoomToRect(const QRect &pixels) {
+    const QRectF area = plotAreaRect();
+    const QRectF r = QRectF(pixels).intersected(area);
+    if (r.width() < 1 || r.height() < 1 || props_.AllowZooming == 0)
+        return;
+    zoom_ = zoom_.narrowedTo((r.left() - area.left()) / area.width(),
+                             (area.bottom() - r.bottom()) / area.height(), r.width() / area.width(),
+                             r.height() / area.height());
+    syncChart();
+}
+
+void GraphWidget::mousePressEvent(QMouseEvent *event) {
+    const Qt::MouseButton button = event->button();
+    emit mouseDown(button);
+    if (button != Qt::LeftButton)
+        return;
+    if (props_.AllowDataHotSpots) {
+        const DataPointHit hit = hotSpotAt(event->position());
+        if (hit.found()) {
+            emit dataHotSpot(hit.subset, hit.point);
+            return;
+        }
+    }
+    if (props_.AllowZooming != 0)
+        band_.begin(event->position().toPoint());
+}
+
+void GraphWidget::mouseMoveEvent(QMouseEvent *event) {
+    band_.extendTo(event->position().toPoint());
+}
+
+void GraphWidget::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (auto rect = band_.finish(event->position().toPoint()))
+        zoomToRect(*rect);
+}
+
+// The second press of a double click counts as a press of its own.
+void GraphWidget::mouseDoubleClickEvent(QMouseEvent *event) {
+    mousePressEvent(event);
+}
+
+// The wheel would scroll the scene out from under the chart.
+void GraphWidget::wheelEvent(QWheelEvent *event) {
+    event->ignore();
+}
 
 } // namespace tarvo

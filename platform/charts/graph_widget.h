@@ -1,15 +1,88 @@
 #pragma once
 
-#include <QWidget>
+#include "platform/charts/chart_property_setters.h"
+#include "platform/charts/graph_properties.h"
+#include "platform/charts/hot_spot.h"
+#include "platform/charts/zoom_band.h"
+#include "platform/charts/zoom_window.h"
+
+#include <QChartView>
+#include <memory>
+#include <optional>
+
+class QValueAxis;
 
 namespace tarvo {
 
-// XY graph control: series over a frequency axis with one or two Y axes. Keeps every
-// property the program sets so that it can be read back.
-class GraphWidget : public QWidget {
+class GraphChart;
+
+// XY graph control: one or two series over a frequency axis, each Y axis with its own label
+// and scale rule. It keeps every property the program sets (properties() reads them back) and
+// redraws once after a batch of settings, never per value.
+//
+// Mouse: a left press on a data point raises dataHotSpot; a left drag elsewhere zooms into the
+// dragged rectangle; every press raises mouseDown. UNDO_ZOOM through setPEactions returns to
+// the full view, LAUNCH_EXPORT_DIALOG raises exportRequested.
+class GraphWidget : public QChartView, public ChartPropertySetters<GraphProperties> {
     Q_OBJECT
 public:
     explicit GraphWidget(QWidget *parent = nullptr);
+    ~GraphWidget() override;
+
+    void setXAxisLabel(const QString &label);
+    // Number of series on an axis: axis 0 takes the first ones, axis 1 the next.
+    void setAxisSubsetCount(int axis, int count);
+    // Selects the axis the following Y label, scale rule, plotting method, graph-area gradient
+    // and per-axis identifiers apply to.
+    void setWorkingAxis(int axis);
+    void setYAxisLabel(const QString &label);
+    void setManualScaleControlY(int rule);
+    void setManualMinY(double value);
+    void setManualMaxY(double value);
+    void setPlottingMethod(int method);
+    void setGraphGradientStart(const QColor &color);
+    void setGraphGradientEnd(const QColor &color);
+    void setGridLineControl(int value);
+    // A setting given by the control's dispatch identifier; kept for the working axis too.
+    void setDispatchProperty(int id, const QVariant &value);
+    void setPEactions(int action);
+
+    bool isZoomed() const { return !zoom_.isFull(); }
+    // Zooms into a rectangle given in widget pixels, as a drag of the rubber band does.
+    void zoomToRect(const QRect &pixels);
+    // Brings the drawn chart in line with the properties now instead of at the next paint.
+    void syncChart();
+    // Where a data point is drawn, in widget pixels; null when the series is not drawn.
+    std::optional<QPointF> pointPosition(int subset, int point);
+    QRectF plotAreaRect();
+    QValueAxis *yAxis(int axis) const;
+    QValueAxis *xAxis() const;
+    int attachedSeriesCount() const;
+
+signals:
+    void dataHotSpot(int subset, int point);
+    void mouseDown(Qt::MouseButton button);
+    void exportRequested();
+
+protected:
+    void propertiesChanged() override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    GraphAxisProperties &workingAxis() { return props_.Axes[size_t(props_.WorkingAxis)]; }
+    DataPointHit hotSpotAt(QPointF at);
+    void syncIfStale();
+
+    std::unique_ptr<GraphChart> graph_;
+    ZoomBand band_;
+    ZoomWindow zoom_;
+    bool stale_ = true;
+    bool syncQueued_ = false;
 };
 
 } // namespace tarvo

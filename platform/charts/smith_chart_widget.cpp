@@ -1,7 +1,184 @@
 #include "platform/charts/smith_chart_widget.h"
 
+#include "platform/charts/hot_spot.h"
+#include "platform/charts/smith_painter.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
 namespace tarvo {
 
-SmithChartWidget::SmithChartWidget(QWidget *parent) : QWidget(parent) {}
+namespace {
+constexpr int MaxAnnotations = 10000; // far above the two the program writes
+} // namespace
+
+SmithChartWidget::SmithChartWidget(QWidget *parent) : QWidget(parent), band_(this) {
+    setMinimumSize(120, 100);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void SmithChartWidget::propertiesChanged() {
+    update(); // coalesced: one repaint for however many settings
+}
+
+#define TARVO_SMITH_SETTER(Name, Type)                                                             \
+    void SmithChartWidget::set##Name(Type value) {                                                 \
+        props_.Name = value;                                                                       \
+        propertiesChanged();                                                                       \
+    }
+TARVO_SMITH_SETTER(SmithChart, int)
+TARVO_SMITH_SETTER(PlottingMethod, int)
+TARVO_SMITH_SETTER(PointSize, int)
+TARVO_SMITH_SETTER(NullDataValueX, double)
+TARVO_SMITH_SETTER(NullDataValueY, double)
+TARVO_SMITH_SETTER(SubTitleBold, bool)
+TARVO_SMITH_SETTER(LabelBold, bool)
+TARVO_SMITH_SETTER(FontSizeGNCntl, double)
+TARVO_SMITH_SETTER(FixedFonts, bool)
+TARVO_SMITH_SETTER(TextShadows, int)
+TARVO_SMITH_SETTER(LineShadows, bool)
+TARVO_SMITH_SETTER(SimplePointLegend, bool)
+TARVO_SMITH_SETTER(AllowCustomization, bool)
+TARVO_SMITH_SETTER(ZoomStyle, int)
+TARVO_SMITH_SETTER(CacheBmp, bool)
+TARVO_SMITH_SETTER(FocalRect, bool)
+TARVO_SMITH_SETTER(GraphGradientStart, const QColor &)
+TARVO_SMITH_SETTER(GraphGradientEnd, const QColor &)
+TARVO_SMITH_SETTER(ImageAdjustLeft, int)
+TARVO_SMITH_SETTER(ImageAdjustRight, int)
+TARVO_SMITH_SETTER(ImageAdjustBottom, int)
+TARVO_SMITH_SETTER(ShowAnnotations, bool)
+TARVO_SMITH_SETTER(AnnotationsInFront, bool)
+TARVO_SMITH_SETTER(GraphAnnotationTextSize, int)
+#undef TARVO_SMITH_SETTER
+
+GraphAnnotation *SmithChartWidget::annotationForWrite(int index) {
+    if (index == -1) {
+        props_.Annotations.clear();
+        propertiesChanged();
+        return nullptr;
+    }
+    if (index < 0 || index >= MaxAnnotations)
+        return nullptr;
+    if (size_t(index) >= props_.Annotations.size())
+        props_.Annotations.resize(size_t(index) + 1);
+    propertiesChanged();
+    return &props_.Annotations[size_t(index)];
+}
+
+void SmithChartWidget::setGraphAnnotationX(int index, double x) {
+    if (GraphAnnotation *a = annotationForWrite(index))
+        a->X = x;
+}
+
+void SmithChartWidget::setGraphAnnotationY(int index, double y) {
+    if (GraphAnnotation *a = annotationForWrite(index))
+        a->Y = y;
+}
+
+void SmithChartWidget::setGraphAnnotationText(int index, const QString &text) {
+    if (GraphAnnotation *a = annotationForWrite(index))
+        a->Text = text;
+}
+
+void SmithChartWidget::setGraphAnnotationType(int index, int type) {
+    if (GraphAnnotation *a = annotationForWrite(index))
+        a->Type = type;
+}
+
+void SmithChartWidget::setGraphAnnotationColor(int index, const QColor &color) {
+    if (GraphAnnotation *a = annotationForWrite(index))
+        a->Color = color;
+}
+
+void SmithChartWidget::setPEactions(int action) {
+    props_.PEactions = action;
+    switch (action) {
+    case UNDO_ZOOM:
+        zoom_ = ZoomWindow{};
+        update();
+        break;
+    case RESET_IMAGE:
+        update();
+        break;
+    case LAUNCH_EXPORT_DIALOG:
+        emit exportRequested();
+        break;
+    default:
+        break;
+    }
+}
+
+SmithLayout SmithChartWidget::currentLayout() const {
+    return LayoutSmithChart(size(), props_, zoom_);
+}
+
+std::optional<QPointF> SmithChartWidget::pointPosition(int subset, int point) const {
+    return SmithPointPosition(props_, currentLayout(), subset, point);
+}
+
+void SmithChartWidget::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    PaintSmithChart(painter, props_, currentLayout());
+}
+
+void SmithChartWidget::zoomToRect(const QRect &pixels) {
+    if (props_.AllowZooming == 0)
+        return;
+    const SmithLayout layout = currentLayout();
+    const QRectF plot = layout.plotRect;
+    QRectF r = QRectF(pixels).intersected(plot);
+    if (r.width() < 1 || r.height() < 1)
+        return;
+    // Circles must stay circles: widen the shorter side to make the dragged rectangle square.
+    const double side = std::max(r.width(), r.height());
+    r = QRectF(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
+    zoom_ = zoom_.narrowedTo((r.left() - plot.left()) / plot.width(),
+                             (plot.bottom() - r.bottom()) / plot.height(), side / plot.width(),
+                             side / plot.height());
+    update();
+}
+
+DataPointHit SmithChartWidget::hotSpotAt(QPointF at) const {
+    const SmithLayout layout = currentLayout();
+    auto locate = [&](int subset, int point) -> std::optional<QPointF> {
+        auto pos = SmithPointPosition(props_, layout, subset, point);
+        return pos && layout.plotRect.contains(*pos) ? pos : std::nullopt;
+    };
+    return NearestDataPoint(props_.Data.subsets(), props_.Data.points(), locate, at,
+                            HotSpotRadius(props_.HotSpotSize));
+}
+
+void SmithChartWidget::mousePressEvent(QMouseEvent *event) {
+    const Qt::MouseButton button = event->button();
+    emit mouseDown(button);
+    if (button != Qt::LeftButton)
+        return;
+    if (props_.AllowDataHotSpots) {
+        const DataPointHit hit = hotSpotAt(event->position());
+        if (hit.found()) {
+            emit dataHotSpot(hit.subset, hit.point);
+            return;
+        }
+    }
+    if (props_.AllowZooming != 0)
+        band_.begin(event->position().toPoint());
+}
+
+void SmithChartWidget::mouseMoveEvent(QMouseEvent *event) {
+    band_.extendTo(event->position().toPoint());
+}
+
+void SmithChartWidget::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (auto rect = band_.finish(event->position().toPoint()))
+        zoomToRect(*rect);
+}
+
+// The second press of a double click counts as a press of its own.
+void SmithChartWidget::mouseDoubleClickEvent(QMouseEvent *event) {
+    mousePressEvent(event);
+}
 
 } // namespace tarvo

@@ -1,15 +1,92 @@
 #pragma once
 
+#include "platform/charts/chart_property_setters.h"
+#include "platform/charts/hot_spot.h"
+#include "platform/charts/smith_layout.h"
+#include "platform/charts/smith_properties.h"
+#include "platform/charts/zoom_band.h"
+#include "platform/charts/zoom_window.h"
+
 #include <QWidget>
+#include <optional>
 
 namespace tarvo {
 
-// Impedance Smith chart control drawn with QPainter. Keeps every property the program sets
-// so that it can be read back.
-class SmithChartWidget : public QWidget {
+// Impedance Smith chart control drawn with QPainter: the grid, the path of each series at
+// Γ = (z - 1) / (z + 1) of its points z = XData + j YData joined in index order, and text
+// annotations at chart coordinates. It keeps every property the program sets (properties()
+// reads them back) and repaints once after a batch of settings.
+//
+// Mouse: a left press on a data point raises dataHotSpot; a left drag elsewhere zooms into the
+// dragged square; every press raises mouseDown. UNDO_ZOOM through setPEactions returns to the
+// full view, RESET_IMAGE redraws, LAUNCH_EXPORT_DIALOG raises exportRequested.
+class SmithChartWidget : public QWidget, public ChartPropertySetters<SmithProperties> {
     Q_OBJECT
 public:
     explicit SmithChartWidget(QWidget *parent = nullptr);
+
+    void setSmithChart(int mode);
+    void setPlottingMethod(int method);
+    void setPointSize(int size);
+    void setNullDataValueX(double value);
+    void setNullDataValueY(double value);
+    void setSubTitleBold(bool bold);
+    void setLabelBold(bool bold);
+    void setFontSizeGNCntl(double scale);
+    void setFixedFonts(bool fixed);
+    void setTextShadows(int value);
+    void setLineShadows(bool value);
+    void setSimplePointLegend(bool value);
+    void setAllowCustomization(bool value);
+    void setZoomStyle(int value);
+    void setCacheBmp(bool value);
+    void setFocalRect(bool value);
+    void setGraphGradientStart(const QColor &color);
+    void setGraphGradientEnd(const QColor &color);
+    void setImageAdjustLeft(int twips);
+    void setImageAdjustRight(int twips);
+    void setImageAdjustBottom(int twips);
+
+    void setShowAnnotations(bool show);
+    void setAnnotationsInFront(bool front);
+    void setGraphAnnotationTextSize(int percent);
+    // Annotation lists, by index. Writing index -1 of any of them empties all of them; a
+    // higher index than any so far extends them with empty annotations.
+    void setGraphAnnotationX(int index, double x);
+    void setGraphAnnotationY(int index, double y);
+    void setGraphAnnotationText(int index, const QString &text);
+    void setGraphAnnotationType(int index, int type);
+    void setGraphAnnotationColor(int index, const QColor &color);
+
+    void setPEactions(int action);
+
+    bool isZoomed() const { return !zoom_.isFull(); }
+    // Zooms into a rectangle given in widget pixels, as a drag of the rubber band does.
+    void zoomToRect(const QRect &pixels);
+    // The layout at the current size and zoom: plot square and Γ-to-pixel mapping.
+    SmithLayout currentLayout() const;
+    // Where a data point is drawn, in widget pixels; nothing for null points.
+    std::optional<QPointF> pointPosition(int subset, int point) const;
+
+signals:
+    void dataHotSpot(int subset, int point);
+    void mouseDown(Qt::MouseButton button);
+    void exportRequested();
+
+protected:
+    void propertiesChanged() override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    GraphAnnotation *annotationForWrite(int index);
+    DataPointHit hotSpotAt(QPointF at) const;
+
+    ZoomBand band_;
+    ZoomWindow zoom_;
 };
 
 } // namespace tarvo

@@ -1,0 +1,259 @@
+#include "platform/charts/graph_chart.h"
+
+#include "platform/charts/axis_scale.h"
+#include "platform/charts/best_fit.h"
+#include "platform/charts/series_style.h"
+
+#include <QChart>
+#include <QGraphicsLayout>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QLinearGradient>
+#include <QSplineSeries>
+#include <QValueAxis>
+#include <cmath>
+#include <limits>
+
+namespace tarvo {
+
+namespace {
+
+constexpr int FitSamples = 200;
+constexpr int XDivisions = 6;
+constexpr int YDivisions = 5;
+constexpr int DefaultBestFitDegree = 2;
+const QColor GridColor(160, 160, 160);
+
+void setupAxis(QValueAxis *axis) {
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setLabelFormat(QStringLiteral("%g"));
+    axis->setGridLinePen(QPen(GridColor, 1, Qt::DotLine));
+    axis->setMinorGridLineVisible(false);
+}
+
+// Ticks at whole steps of a 1-2-5 grid inside whatever range is shown.
+void setRangeAndTicks(QValueAxis *axis, double min, double max, int divisions) {
+    if (!(max > min))
+        max = min + 1;
+    const double step = NiceStep(max - min, divisions);
+    axis->setRange(min, max);
+    axis->setTickAnchor(FirstTick(min, step));
+    axis->setTickInterval(step);
+}
+
+int bestFitDegree(const GraphAxisProperties &axis) {
+    bool ok = false;
+    const int degree = axis.dispatch(BestFitDegreeId).toInt(&ok);
+    return ok && degree > 0 ? degree : DefaultBestFitDegree;
+}
+
+} // namespace
+
+GraphChart::GraphChart(QChart *chart) : chart_(chart), xAxis_(new QValueAxis) {
+    chart_->setBackgroundRoundness(0);
+    chart_->setMargins(QMargins(4, 4, 4, 4));
+    chart_->setAnimationOptions(QChart::NoAnimation);
+    chart_->legend()->setAlignment(Qt::AlignBottom);
+    chart_->setPlotAreaBackgroundVisible(true);
+    setupAxis(xAxis_);
+    chart_->addAxis(xAxis_, Qt::AlignBottom);
+    for (int a = 0; a < GraphProperties::MaxAxes; ++a) {
+        yAxes_[size_t(a)] = new QValueAxis;
+        setupAxis(yAxes_[size_t(a)]);
+        chart_->addAxis(yAxes_[size_t(a)], a == 0 ? Qt::AlignLeft : Qt::AlignRight);
+    }
+}
+
+GraphChart::~GraphChart() {
+    // The chart owns what it holds; give the series back before our pointers delete them.
+    for (SubsetSeries &s : subsets_)
+        for (QXYSeries *series :
+             {static_cast<QXYSeries *>(s.line.get()), static_cast<QXYSeries *>(s.spline.get()),
+              static_cast<QXYSeries *>(s.fit.get())})
+            if (series && series->chart())
+                chart_->removeSeries(series);
+}
+
+QXYSeries *GraphChart::dotSeries(int subset) const {
+    return subset >= 0 && size_t(subset) < subsets_.size() ? subsets_[size_t(subset)].dots
+                                                           : nullptr;
+}
+
+int GraphChart::attachedSeriesCount() const {
+    return int(chart_->series().size());
+}
+
+void GraphChart::apply(const GraphProperties &props, const ZoomWindow &zoom) {
+    applyTexts(props);
+    const int count = props.Data.subsets();
+    if (subsets_.size() < size_t(count))
+        subsets_.resize(size_t(count));
+    for (int s = 0; s < int(subsets_.size()); ++s)
+        applySubset(props, s, subsets_[size_t(s)]);
+    applyAxes(props, zoom);
+    if (QGraphicsLayout *layout = chart_->layout())
+        layout->activate(); // lay out now, so a render straight after shows the new picture
+}
+
+void GraphChart::applyTexts(const GraphProperties &props) {
+    QString title = props.MainTitle;
+    if (!props.SubTitle.isEmpty())
+        title += QLatin1Char('\n') + props.SubTitle;
+    chart_->setTitle(title);
+    chart_->setTitleFont(
+        ChartFont(props.MainTitleFont, props.FontSize, ChartText::Title, props.MainTitleBold));
+    chart_->setTitleBrush(props.TextColor);
+
+    chart_->setBackgroundBrush(props.DeskColor);
+    chart_->setBackgroundPen(Qt::NoPen);
+    const GraphAxisProperties &first = props.Axes[0];
+    if (props.BitmapGradientMode) {
+        // The gradient runs down the plot area; its stops follow the area's bounding box.
+        QLinearGradient gradient(0, 0, 0, 1);
+        gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+        gradient.setColorAt(0, first.GraphGradientStart);
+        gradient.setColorAt(1, first.GraphGradientEnd);
+        chart_->setPlotAreaBackgroundBrush(gradient);
+    } else {
+        chart_->setPlotAreaBackgroundBrush(first.GraphGradientStart);
+    }
+
+    QLegend *legend = chart_->legend();
+    legend->setVisible(true);
+    legend->setFont(ChartFont(props.MainTitleFont, props.FontSize, ChartText::Legend));
+    legend->setLabelColor(props.TextColor);
+}
+
+void GraphChart::attach(QXYSeries *series, QValueAxis *y, bool wanted) {
+    const bool attached = series->chart() != nullptr;
+    if (attached && (!wanted || !series->attachedAxes().contains(y))) {
+        chart_->removeSeries(series);
+        if (!wanted)
+            return;
+    } else if (attached || !wanted) {
+        return;
+    }
+    chart_->addSeries(series);
+    series->attachAxis(xAxis_);
+    series->attachAxis(y);
+}
+
+void GraphChart::hideLegendMarker(QXYSeries *series) {
+    for (QLegendMarker *marker : chart_->legend()->markers(series))
+        marker->setVisible(false);
+}
+
+void GraphChart::applySubset(const GraphProperties &props, int subset, SubsetSeries &s) {
+    if (!s.line) {
+        s.line = std::make_unique<QLineSeries>();
+        s.spline = std::make_unique<QSplineSeries>();
+        s.fit = std::make_unique<QLineSeries>();
+    }
+    const bool shown = subset < props.Data.subsets();
+    const int axis = props.axisOfSubset(subset);
+    QValueAxis *y = yAxes_[size_t(axis)];
+    const int method = props.Axes[size_t(axis)].PlottingMethod;
+    const bool spline = shown && method == GraphMethodSpline;
+    const bool bestFit = shown && method == GraphMethodBestFit;
+    const bool line = shown && !spline;
+
+    attach(s.line.get(), y, line);
+    attach(s.spline.get(), y, spline);
+    attach(s.fit.get(), y, bestFit);
+    s.dots = !shown ? nullptr : spline ? static_cast<QXYSeries *>(s.spline.get()) : s.line.get();
+    if (!shown)
+        return;
+
+    const int points = props.Data.points();
+    buffer_.resize(points);
+    for (int p = 0; p < points; ++p)
+        buffer_[p] = QPointF(props.Data.x(subset, p), props.Data.y(subset, p));
+
+    const SubsetStyle style = props.style(subset);
+    const QPen pen = SeriesPen(style);
+    const double marker = MarkerDiameter(style, 0);
+    s.dots->replace(buffer_);
+    s.dots->setName(style.Label);
+    s.dots->setPen(bestFit ? QPen(Qt::NoPen) : pen);
+    s.dots->setColor(style.Color);
+    s.dots->setPointsVisible(marker > 0 || bestFit);
+    s.dots->setMarkerSize(marker > 0 ? marker : 4);
+
+    if (bestFit) {
+        s.fit->replace(BestFitCurve(buffer_, bestFitDegree(props.Axes[size_t(axis)]), FitSamples));
+        s.fit->setName(style.Label);
+        s.fit->setPen(pen);
+        hideLegendMarker(s.dots); // the curve stands for the series in the legend
+    } else {
+        for (QLegendMarker *marker : chart_->legend()->markers(s.dots))
+            marker->setVisible(true);
+    }
+}
+
+void GraphChart::applyAxes(const GraphProperties &props, const ZoomWindow &zoom) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    double xMin = inf, xMax = -inf;
+    std::array<double, GraphProperties::MaxAxes> yMin, yMax;
+    yMin.fill(inf);
+    yMax.fill(-inf);
+    std::array<bool, GraphProperties::MaxAxes> used{};
+    for (int s = 0; s < props.Data.subsets(); ++s) {
+        const size_t a = size_t(props.axisOfSubset(s));
+        used[a] = true;
+        for (int p = 0; p < props.Data.points(); ++p) {
+            const double x = props.Data.x(s, p);
+            const double y = props.Data.y(s, p);
+            if (std::isfinite(x)) {
+                xMin = std::min(xMin, x);
+                xMax = std::max(xMax, x);
+            }
+            if (std::isfinite(y)) {
+                yMin[a] = std::min(yMin[a], y);
+                yMax[a] = std::max(yMax[a], y);
+            }
+        }
+    }
+    used[0] = true; // an empty graph still shows its frame
+
+    const QFont labelFont = ChartFont(props.MainTitleFont, props.FontSize, ChartText::Label);
+    const QFont titleFont = ChartFont(props.MainTitleFont, props.FontSize, ChartText::AxisTitle);
+    auto style = [&](QValueAxis *axis, const QString &title) {
+        axis->setTitleText(title);
+        axis->setTitleFont(titleFont);
+        axis->setTitleBrush(props.TextColor);
+        axis->setLabelsFont(labelFont);
+        axis->setLabelsBrush(props.TextColor);
+    };
+
+    // The frequency axis spans the data exactly; a single point gets a little room each side.
+    if (!(xMax >= xMin))
+        xMin = 0, xMax = 1;
+    if (xMax == xMin) {
+        const double pad = std::max(std::fabs(xMin) * 1e-3, 1e-3);
+        xMin -= pad;
+        xMax += pad;
+    }
+    const auto [x0, x1] = zoom.xRange(xMin, xMax);
+    setRangeAndTicks(xAxis_, x0, x1, XDivisions);
+    style(xAxis_, props.XAxisLabel);
+    const int grid = props.GridLineControl;
+    xAxis_->setGridLineVisible(grid == PEGLC_BOTH || grid == 2);
+
+    for (int a = 0; a < GraphProperties::MaxAxes; ++a) {
+        QValueAxis *axis = yAxes_[size_t(a)];
+        const GraphAxisProperties &ap = props.Axes[size_t(a)];
+        axis->setVisible(used[size_t(a)]);
+        if (!used[size_t(a)])
+            continue;
+        const AxisRange full = ScaleRange(yMin[size_t(a)], yMax[size_t(a)], ap.ManualScaleControlY,
+                                          ap.ManualMinY, ap.ManualMaxY);
+        const auto [y0, y1] = zoom.yRange(full.min, full.max);
+        setRangeAndTicks(axis, y0, y1, YDivisions);
+        style(axis, ap.YAxisLabel);
+        // Only the first axis draws grid lines; two grids over each other would not line up.
+        axis->setGridLineVisible(a == 0 && (grid == PEGLC_BOTH || grid == 1));
+    }
+}
+
+} // namespace tarvo

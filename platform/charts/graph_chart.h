@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/charts/graph_properties.h"
+#include "platform/charts/zoom_window.h"
+
+#include <QList>
+#include <QPointF>
+#include <array>
+#include <memory>
+#include <vector>
+
+class QChart;
+class QLineSeries;
+class QSplineSeries;
+class QValueAxis;
+class QXYSeries;
+
+namespace tarvo {
+
+// Brings a QChart in line with the graph's properties. The series and axes are created once and
+// reused, so rebuilding the graph after every measured point allocates no chart items.
+class GraphChart {
+public:
+    explicit GraphChart(QChart *chart);
+    ~GraphChart();
+    GraphChart(const GraphChart &) = delete;
+    GraphChart &operator=(const GraphChart &) = delete;
+
+    void apply(const GraphProperties &props, const ZoomWindow &zoom);
+
+    // The series that carries the dots of a subset, for mapping its points to the screen;
+    // null when the subset is not drawn.
+    QXYSeries *dotSeries(int subset) const;
+    QValueAxis *yAxis(int axis) const { return yAxes_[size_t(axis)]; }
+    QValueAxis *xAxis() const { return xAxis_; }
+    // The series currently in the chart, for tests that count what a rebuild leaves behind.
+    int attachedSeriesCount() const;
+
+private:
+    // One subset's series. Only those its plotting method needs are in the chart.
+    struct SubsetSeries {
+        std::unique_ptr<QLineSeries> line;     // line method; dots of the best-fit method
+        std::unique_ptr<QSplineSeries> spline; // spline method
+        std::unique_ptr<QLineSeries> fit;      // best-fit curve
+        QValueAxis *attachedY = nullptr;
+        QXYSeries *dots = nullptr;
+    };
+
+    void applyTexts(const GraphProperties &props);
+    void applySubset(const GraphProperties &props, int subset, SubsetSeries &s);
+    void applyAxes(const GraphProperties &props, const ZoomWindow &zoom);
+    void attach(QXYSeries *series, QValueAxis *y, bool wanted);
+    void hideLegendMarker(QXYSeries *series);
+
+    QChart *chart_;
+    QValueAxis *xAxis_;
+    std::array<QValueAxis *, GraphProperties::MaxAxes> yAxes_{};
+    std::vector<SubsetSeries> subsets_;
+    QList<QPointF> buffer_;
+};
+
+} // namespace tarvo

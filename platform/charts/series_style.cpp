@@ -1,0 +1,41 @@
+#include "platform/charts/series_style.h"
+
+#include <algorithm>
+
+namespace tarvo {
+
+QPen SeriesPen(const SubsetStyle &style) {
+    // Medium-thin reads well at the charts' size; other line types get a plain thin line.
+    const double width = style.LineType == PELT_MEDIUM_THIN_SOLID ? 1.5 : 1.0;
+    QPen pen(style.Color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    return pen;
+}
+
+double MarkerDiameter(const SubsetStyle &style, int pointSize) {
+    if (style.PointType != PEPT_DOTSOLID)
+        return 0;
+    return 5.0 + 2.0 * std::clamp(pointSize, 0, 3);
+}
+
+QFont ChartFont(const QString &family, int fontSize, ChartText role, bool bold) {
+    // Point sizes for large, medium and small; titles a step up from labels.
+    static constexpr double labelSizes[] = {9.0, 8.0, 7.5};
+    double size = labelSizes[std::clamp(fontSize, 0, 2)];
+    switch (role) {
+    case ChartText::Title:
+        size += 3;
+        break;
+    case ChartText::AxisTitle:
+        size += 1;
+        break;
+    case ChartText::Label:
+    case ChartText::Legend:
+        break;
+    }
+    QFont font(family.isEmpty() ? QStringLiteral("Arial") : family);
+    font.setPointSizeF(size);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace tarvo

@@ -1,0 +1,254 @@
+#include "platform/charts/smith_painter.h"
+
+#include "platform/charts/series_style.h"
+#include "platform/charts/smith_geometry.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace tarvo {
+
+namespace {
+
+const QColor GridColor(150, 150, 150);
+const QColor RimColor(70, 70, 70);
+const QColor NumberColor(60, 60, 60);
+const QColor SwrCircleColor(0, 150, 0);
+const QColor ShadowColor(0, 0, 0, 60);
+constexpr double ShadowOffset = 1.5;
+constexpr int PlotLineOnly = 0;
+constexpr int PlotPointsOnly = 1;
+
+QString number(double v) {
+    return QString::number(v, 'g', 3);
+}
+
+void paintBackground(QPainter &p, const SmithProperties &props, const QRectF &all) {
+    if (props.DeskGradientStyle != PEGS_NO_GRADIENT && props.BitmapGradientMode) {
+        QLinearGradient g(all.topLeft(), all.bottomLeft());
+        g.setColorAt(0, props.DeskGradientStart);
+        g.setColorAt(1, props.DeskGradientEnd);
+        p.fillRect(all, g);
+    } else {
+        p.fillRect(all, props.DeskColor);
+    }
+    if (props.QuickStyle != 0) { // an inset edge, darker at the top left
+        const QRectF r = all.adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QPen(props.DeskColor.darker(150), 1));
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(QPen(props.DeskColor.lighter(130), 1));
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+    }
+}
+
+void paintGrid(QPainter &p, const SmithProperties &props, const SmithLayout &layout) {
+    if (props.BitmapGradientMode) {
+        QLinearGradient g(layout.plotRect.topLeft(), layout.plotRect.bottomLeft());
+        g.setColorAt(0, props.GraphGradientStart);
+        g.setColorAt(1, props.GraphGradientEnd);
+        p.fillRect(layout.plotRect, g);
+    }
+    const QPointF centre = layout.map(QPointF(0, 0));
+    const double radius = layout.unitRadius();
+    p.setPen(Qt::NoPen);
+    p.setBrush(props.GraphGradientStart);
+    p.drawEllipse(centre, radius, radius);
+
+    QPen gridPen(GridColor, 1);
+    gridPen.setCosmetic(true);
+    p.setPen(gridPen);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(layout.toPixels.map(SmithGridPath()));
+    p.setPen(QPen(RimColor, 1.5));
+    p.drawEllipse(centre, radius, radius);
+
+    // SWR 2: inside this circle the match is what most transmitters accept.
+    const double swr2 = ReflectionOfSwr(2.0) * radius;
+    p.setPen(QPen(SwrCircleColor, 1, Qt::DashLine));
+    p.drawEllipse(centre, swr2, swr2);
+
+    QFont font = ChartFont(props.MainTitleFont, props.FontSize, ChartText::Label, props.LabelBold);
+    font.setPointSizeF(font.pointSizeF() * props.FontSizeGNCntl);
+    p.setFont(font);
+    const QFontMetricsF fm(font);
+    p.setPen(NumberColor);
+    // Resistance numbers above the real axis, left of where each circle crosses it.
+    for (double r : GridResistances) {
+        const QPointF at = layout.map(QPointF((r - 1) / (r + 1), 0));
+        p.drawText(at + QPointF(-fm.horizontalAdvance(number(r)) - 2, -3), number(r));
+    }
+    // Reactance numbers just outside the rim, where each arc meets it.
+    for (double magnitude : GridReactances) {
+        for (double x : {magnitude, -magnitude}) {
+            const QPointF g = *ReflectionCoefficient(0, x);
+            const QPointF dir = layout.map(g) - centre;
+            const double len = std::hypot(dir.x(), dir.y());
+            const QString text =
+                (x > 0 ? QStringLiteral("+j") : QStringLiteral("-j")) + number(magnitude);
+            const QSizeF size(fm.horizontalAdvance(text), fm.height());
+            const QPointF c = layout.map(g) + dir / len * (size.width() / 2 + 4);
+            p.drawText(QRectF(c - QPointF(size.width() / 2, size.height() / 2), size),
+                       Qt::AlignCenter, text);
+        }
+    }
+    p.setPen(SwrCircleColor);
+    p.drawText(centre + QPointF(3, -swr2 - 3), QStringLiteral("SWR 2"));
+}
+
+void paintAnnotations(QPainter &p, const SmithProperties &props, const SmithLayout &layout) {
+    if (!props.ShowAnnotations)
+        return;
+    QFont font = ChartFont(props.MainTitleFont, props.FontSize, ChartText::Label, props.LabelBold);
+    font.setPointSizeF(font.pointSizeF() * std::max(props.GraphAnnotationTextSize, 10) / 100.0);
+    p.setFont(font);
+    const QFontMetricsF fm(font);
+    for (const GraphAnnotation &a : props.Annotations) {
+        if (a.Text.isEmpty())
+            continue;
+        const auto g = ReflectionCoefficient(a.X, a.Y);
+        if (!g)
+            continue;
+        const QPointF at = layout.map(*g);
+        const QSizeF size(fm.horizontalAdvance(a.Text) + 2, fm.height());
+        p.setPen(a.Color);
+        p.drawText(QRectF(at - QPointF(size.width() / 2, size.height() / 2), size), Qt::AlignCenter,
+                   a.Text);
+    }
+}
+
+void paintSeries(QPainter &p, const SmithProperties &props, const SmithLayout &layout) {
+    const int points = props.Data.points();
+    QList<QPointF> run;
+    run.reserve(points);
+    for (int s = 0; s < props.Data.subsets(); ++s) {
+        const SubsetStyle style = props.style(s);
+        const bool lines = props.PlottingMethod != PlotPointsOnly;
+        const bool dots = props.PlottingMethod != PlotLineOnly;
+        const double diameter = MarkerDiameter(style, props.PointSize);
+
+        // A null point breaks the line; the runs between nulls are drawn as polylines.
+        QPainterPath path;
+        QList<QPointF> markers;
+        markers.reserve(points);
+        for (int i = 0; i < points; ++i) {
+            const auto at = SmithPointPosition(props, layout, s, i);
+            if (!at) {
+                if (run.size() > 1)
+                    path.addPolygon(QPolygonF(run));
+                run.clear();
+                continue;
+            }
+            run << *at;
+            markers << *at;
+        }
+        if (run.size() > 1)
+            path.addPolygon(QPolygonF(run));
+        run.clear();
+
+        if (lines) {
+            p.setBrush(Qt::NoBrush);
+            if (props.DataShadows != PEDS_NONE) {
+                p.setPen(QPen(ShadowColor, 2));
+                p.drawPath(path.translated(ShadowOffset, ShadowOffset));
+            }
+            p.setPen(SeriesPen(style));
+            p.drawPath(path);
+        }
+        if (dots && diameter > 0) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(style.Color);
+            for (const QPointF &m : markers)
+                p.drawEllipse(m, diameter / 2, diameter / 2);
+        }
+    }
+}
+
+void paintTitleAndLegend(QPainter &p, const SmithProperties &props, const SmithLayout &layout) {
+    p.setPen(props.TextColor);
+    QFont title = ChartFont(props.MainTitleFont, props.FontSize, ChartText::Title,
+                            props.MainTitleBold || props.TextShadows == PETS_BOLD_TEXT);
+    p.setFont(title);
+    const double line = QFontMetricsF(title).height();
+    QRectF r = layout.titleRect;
+    if (!props.MainTitle.isEmpty()) {
+        p.drawText(QRectF(r.left(), r.top() + 2, r.width(), line), Qt::AlignCenter,
+                   props.MainTitle);
+        r.setTop(r.top() + line + 4);
+    }
+    if (!props.SubTitle.isEmpty()) {
+        title.setBold(props.SubTitleBold);
+        p.setFont(title);
+        p.drawText(QRectF(r.left(), r.top(), r.width(), line), Qt::AlignCenter, props.SubTitle);
+    }
+
+    // One line: a sample of each named series, then its name.
+    const QFont font = ChartFont(props.MainTitleFont, props.FontSize, ChartText::Legend);
+    const QFontMetricsF fm(font);
+    constexpr double Sample = 22;
+    double width = 0;
+    for (int s = 0; s < props.Data.subsets(); ++s)
+        if (!props.style(s).Label.isEmpty())
+            width += Sample + 4 + fm.horizontalAdvance(props.style(s).Label) + 12;
+    double x = layout.legendRect.center().x() - width / 2;
+    const double y = layout.legendRect.center().y();
+    p.setFont(font);
+    for (int s = 0; s < props.Data.subsets(); ++s) {
+        const SubsetStyle style = props.style(s);
+        if (style.Label.isEmpty())
+            continue;
+        p.setPen(SeriesPen(style));
+        p.drawLine(QPointF(x, y), QPointF(x + Sample, y));
+        const double d = MarkerDiameter(style, props.PointSize);
+        if (d > 0) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(style.Color);
+            p.drawEllipse(QPointF(x + Sample / 2, y), d / 2, d / 2);
+        }
+        x += Sample + 4;
+        p.setPen(props.TextColor);
+        const double w = fm.horizontalAdvance(style.Label);
+        p.drawText(QRectF(x, layout.legendRect.top(), w + 2, layout.legendRect.height()),
+                   Qt::AlignVCenter | Qt::AlignLeft, style.Label);
+        x += w + 12;
+    }
+}
+
+} // namespace
+
+std::optional<QPointF> SmithPointPosition(const SmithProperties &props, const SmithLayout &layout,
+                                          int subset, int point) {
+    if (!props.Data.contains(subset, point))
+        return std::nullopt;
+    const double r = props.Data.x(subset, point);
+    const double x = props.Data.y(subset, point);
+    if (r == props.NullDataValueX || x == props.NullDataValueY)
+        return std::nullopt;
+    const auto g = ReflectionCoefficient(r, x);
+    if (!g)
+        return std::nullopt;
+    return layout.map(*g);
+}
+
+void PaintSmithChart(QPainter &painter, const SmithProperties &props, const SmithLayout &layout) {
+    const QRectF all = painter.viewport();
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintBackground(painter, props, all);
+
+    painter.save();
+    painter.setClipRect(layout.plotRect);
+    paintGrid(painter, props, layout);
+    if (!props.AnnotationsInFront)
+        paintAnnotations(painter, props, layout);
+    paintSeries(painter, props, layout);
+    if (props.AnnotationsInFront)
+        paintAnnotations(painter, props, layout);
+    painter.restore();
+
+    paintTitleAndLegend(painter, props, layout);
+}
+
+} // namespace tarvo

@@ -1,0 +1,74 @@
+#include "tarvoplot/charts/graph_model.h"
+
+namespace tarvo {
+
+bool IsGraphParameter(int parameterIndex) {
+    return parameterIndex >= 0 && parameterIndex <= 6 && parameterIndex != SmithParameterIndex;
+}
+
+std::optional<QString> GraphTitle(int parameterIndex) {
+    switch (parameterIndex) {
+    case 0:
+        return QStringLiteral("R + jX");
+    case 1:
+        return QStringLiteral("Z Magnitude & Phase");
+    case 2:
+        return QStringLiteral("Standing Wave Ratio");
+    case 3:
+        return QStringLiteral("Reflection Coefficient");
+    case 4:
+        return QStringLiteral("Return Loss");
+    case 6:
+        return QStringLiteral("Power");
+    default:
+        return std::nullopt;
+    }
+}
+
+const std::vector<double> *GraphSeriesArray(const SweepDataSet &data, int parameterIndex,
+                                            int series) {
+    if (series == 1) {
+        switch (parameterIndex) {
+        case 0:
+            return &data.Reactance;
+        case 1:
+            return &data.ZPhase;
+        default:
+            return nullptr;
+        }
+    }
+    if (series != 0)
+        return nullptr;
+    switch (parameterIndex) {
+    case 0:
+        return &data.Resistance;
+    case 1:
+        return &data.ZMagnitude;
+    case 2:
+        return &data.SwrValues;
+    case 3:
+        return &data.RhoValues;
+    case 4:
+        return &data.ReturnLossValues;
+    case 6:
+        return &data.PowerValues;
+    default:
+        return nullptr;
+    }
+}
+
+double GraphXValue(const SweepDataSet &data, int k) {
+    return data.StartFreq + data.StepFreq * k;
+}
+
+double SwrScaleTop(double maxSwr) {
+    if (maxSwr > 5)
+        return 10;
+    if (maxSwr > 3)
+        return 5;
+    if (maxSwr > 1.5)
+        return 3;
+    return 2;
+}
+
+} // namespace tarvo

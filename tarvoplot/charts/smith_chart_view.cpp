@@ -1,0 +1,123 @@
+#include "tarvoplot/charts/smith_chart_view.h"
+
+#include "platform/charts/chart_codes.h"
+#include "platform/charts/smith_chart_widget.h"
+#include "tarvoplot/charts/smith_model.h"
+
+namespace tarvo {
+
+namespace {
+
+const QColor LabelGreen(100, 255, 100);
+const QColor SweepRed(255, 0, 0);
+const QColor SwrGreen(0, 255, 0);
+const QColor White(255, 255, 255);
+const QColor Grey(128, 128, 128);
+const QColor DeskGrey(212, 208, 200);
+constexpr double NullValue = -99999;
+constexpr double LabelLift = 1.1; // labels sit a little further from the real axis than the point
+constexpr int ImageAdjust = 100;
+
+// A frequency label beside point k of the chart, at the position the chart itself holds.
+void setFrequencyLabel(SmithChartWidget &chart, int index, int k, double mhz) {
+    chart.setGraphAnnotationX(index, chart.xData(0, k));
+    chart.setGraphAnnotationY(index, chart.yData(0, k) * LabelLift);
+    chart.setGraphAnnotationType(index, PEGAT_NOSYMBOL);
+    chart.setGraphAnnotationColor(index, LabelGreen);
+    chart.setGraphAnnotationText(index, FrequencyText(mhz));
+}
+
+void setSeriesStyles(SmithChartWidget &chart) {
+    chart.setSubsetLineTypes(0, PELT_MEDIUM_THIN_SOLID);
+    chart.setSubsetLineTypes(1, PELT_MEDIUM_THIN_SOLID);
+    chart.setSubsetColors(0, SweepRed);
+    chart.setSubsetColors(1, SwrGreen);
+    chart.setSubsetPointTypes(0, PEPT_DOTSOLID);
+    chart.setSubsetPointTypes(1, PEPT_DOTSOLID);
+    chart.setSubsetLabels(0, QStringLiteral("Sweep"));
+    chart.setSubsetLabels(1, QStringLiteral("SWR=2")); // styled, but never given points
+}
+
+void setBackground(SmithChartWidget &chart) {
+    chart.setNullDataValueX(NullValue);
+    chart.setNullDataValueY(NullValue);
+    chart.setDeskColor(DeskGrey);
+    chart.setFixedFonts(true);
+    chart.setBitmapGradientMode(true);
+    chart.setQuickStyle(PEQS_LIGHT_INSET);
+    chart.setGraphGradientEnd(Grey);
+    chart.setGraphGradientStart(White);
+    chart.setDeskBmpStyle(PEBS_NO_BMP);
+    chart.setDeskGradientStyle(PEGS_NO_GRADIENT);
+    chart.setDeskColor(DeskGrey);
+    chart.setDeskGradientEnd(White);
+    chart.setDeskGradientStart(Grey);
+}
+
+void setTextAndLegend(SmithChartWidget &chart) {
+    chart.setSimpleLineLegend(true);
+    chart.setSimplePointLegend(true);
+    chart.setLegendStyle(PELS_1_LINE);
+    chart.setZoomStyle(PEZS_RO2_NOT);
+    chart.setPointSize(PEPS_SMALL);
+    chart.setTextShadows(PETS_BOLD_TEXT);
+    chart.setMainTitleBold(true);
+    chart.setSubTitleBold(true);
+    chart.setLabelBold(true);
+    chart.setLineShadows(true);
+    chart.setFontSize(PEFS_LARGE);
+    chart.setDataShadows(PEDS_SHADOWS);
+    chart.setFontSizeGNCntl(1.2);
+}
+
+} // namespace
+
+void ConfigureSmithChart(SmithChartWidget &PepsoLite1, const SweepDataSet &data) {
+    SmithChartWidget &chart = PepsoLite1;
+    chart.setSubsets(1);
+    chart.setPoints(data.PointCount);
+    for (int k = 0; k < data.PointCount; ++k) {
+        chart.setXData(0, k,
+                       static_cast<float>(data.Resistance[size_t(k) + 1] / ReferenceImpedance));
+        chart.setYData(0, k,
+                       static_cast<float>(data.Reactance[size_t(k) + 1] / ReferenceImpedance));
+    }
+
+    chart.setAllowDataHotSpots(true);
+    chart.setHotSpotSize(PEHSS_LARGE);
+    chart.setAllowExporting(true);
+    chart.setAllowCustomization(false);
+    chart.setShowAnnotations(true);
+    chart.setAnnotationsInFront(false);
+    chart.setGraphAnnotationTextSize(80);
+
+    // Index -1 empties the annotation lists, so no label of an earlier, longer sweep remains.
+    chart.setGraphAnnotationX(-1, 0);
+    chart.setGraphAnnotationY(-1, 0);
+    chart.setGraphAnnotationText(-1, FrequencyText(0));
+    setFrequencyLabel(chart, 0, 0, data.StartFreq);
+    setFrequencyLabel(chart, data.PointCount, data.PointCount - 1, data.StopFreq);
+
+    chart.setSmithChart(PESC_SMITHMODE);
+    chart.setMainTitle(QString());
+    chart.setSubTitle(QString());
+    chart.setDataShadows(PEDS_NONE);
+    chart.setMainTitleFont(QStringLiteral("Arial"));
+    chart.setAllowZooming(PEAZ_HORIZONTAL);
+    chart.setPrepareImages(false);
+    chart.setCacheBmp(false);
+    chart.setFocalRect(false);
+    chart.setPlottingMethod(PGPM_POINTSPLUSLINE);
+
+    setSeriesStyles(chart);
+    setBackground(chart);
+    setTextAndLegend(chart);
+
+    chart.setSmithChart(PESC_SMITHMODE);
+    chart.setMainTitle(QStringLiteral("Smith Chart"));
+    chart.setImageAdjustLeft(ImageAdjust);
+    chart.setImageAdjustRight(ImageAdjust);
+    chart.setImageAdjustBottom(ImageAdjust);
+}
+
+} // namespace tarvo
