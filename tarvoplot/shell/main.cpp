@@ -1,7 +1,10 @@
 #include "tarvoplot/shell/command_line.h"
 #include "tarvoplot/shell/frm_main.h"
 
+#include "platform/ui/classic_metrics_style.h"
+
 #include <QApplication>
+#include <QStyleFactory>
 #include <cstdio>
 
 int main(int argc, char **argv) {
@@ -25,6 +28,7 @@ int main(int argc, char **argv) {
         return 2;
     }
 
+    QApplication::setStyle(new tarvo::ClassicMetricsStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     tarvo::frmMain window(tarvo::ShellEnvironment{options.configDir, {}});
     window.show();
     return app.exec();
