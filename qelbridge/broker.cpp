@@ -1,0 +1,158 @@
+#include "qelbridge/broker.h"
+
+#include <limits>
+
+#include "qelbridge/interface/qelbridge_names.h"
+#include "qelbridge/ole_setting.h"
+#include "qelbridge_adaptor.h"
+
+namespace qelbridge {
+
+Broker::Broker(QDBusConnection bus, Timing timing, QObject *parent)
+    : QObject(parent), m_bus(bus), m_timing(timing), m_relay(bus, timing.receiverReplyBoundMs),
+      m_parties(bus) {
+    new QelBridgeAdaptor(this); // owned by this object
+    connect(&m_parties, &PartyWatcher::partyGone, this, &Broker::onPartyGone);
+    connect(&m_relay, &EventRelay::drained, this, &Broker::updateLifetime);
+    m_exitTimer.setSingleShot(true);
+    connect(&m_exitTimer, &QTimer::timeout, this, [this] {
+        if (idle())
+            emit finished();
+    });
+    updateLifetime();
+}
+
+Broker::~Broker() = default;
+
+bool Broker::exportRoot() {
+    return m_bus.registerObject(QString::fromLatin1(kRootPath), this,
+                                QDBusConnection::ExportAdaptors);
+}
+
+QDBusObjectPath Broker::CreateConnector() {
+    if (ConnectorCount == std::numeric_limits<qint16>::max()) {
+        sendErrorReply(QString::fromLatin1(kErrorOverflow),
+                       QStringLiteral("Overflow: %1 connectors are alive").arg(ConnectorCount));
+        return {};
+    }
+    auto *connector = new QelConnector(m_nextConnectorId++, *this, this);
+    if (!m_bus.registerObject(connector->path(), connector, QDBusConnection::ExportAdaptors)) {
+        delete connector;
+        sendErrorReply(QDBusError::Failed, QStringLiteral("Cannot export a new connector"));
+        return {};
+    }
+    if (!SharedRig)
+        SharedRig = createRig();
+    ++ConnectorCount;
+    m_connectors.emplace(connector->id(), connector);
+
+    const QString party = message().service();
+    m_holds.holdConnector(party, connector->id());
+    m_parties.watch(party);
+    m_used = true;
+    updateLifetime();
+    return QDBusObjectPath(connector->path());
+}
+
+QelMan *Broker::createRig() {
+    auto *rig = new QelMan(m_nextRigId++, m_relay, *this, this);
+    m_bus.registerObject(rig->path(), rig, QDBusConnection::ExportAdaptors);
+    m_rigs.emplace(rig->id(), rig);
+    return rig;
+}
+
+QDBusObjectPath Broker::handOutRig(const QString &party) {
+    // A connector is only reachable while alive, and while one is alive SharedRig is set.
+    m_holds.holdRig(party, SharedRig->id());
+    m_parties.watch(party);
+    updateLifetime();
+    return QDBusObjectPath(SharedRig->path());
+}
+
+bool Broker::releaseConnector(QelConnector &connector, const QString &party) {
+    if (!m_holds.releaseConnector(party, connector.id()))
+        return false;
+    dropConnector(connector.id());
+    writeOleSetting(); // a failed write is no reason to fail the release
+    forgetPartyIfIdle(party);
+    updateLifetime();
+    return true;
+}
+
+bool Broker::releaseRigHold(QelMan &rig, const QString &party) {
+    if (!m_holds.releaseRig(party, rig.id()))
+        return false;
+    dropRigIfUnused(rig.id());
+    forgetPartyIfIdle(party);
+    updateLifetime();
+    return true;
+}
+
+void Broker::noteSubscriber(const QString &party) {
+    m_parties.watch(party);
+}
+
+void Broker::dropConnector(quint64 id) {
+    const auto it = m_connectors.find(id);
+    if (it == m_connectors.end())
+        return;
+    m_bus.unregisterObject(it->second->path());
+    it->second->deleteLater();
+    m_connectors.erase(it);
+
+    --ConnectorCount;
+    if (ConnectorCount == 0 && SharedRig) {
+        // Parties still holding the rig keep it; the next connector starts a fresh one.
+        const quint64 former = SharedRig->id();
+        SharedRig = nullptr;
+        dropRigIfUnused(former);
+    }
+}
+
+void Broker::dropRigIfUnused(quint64 id) {
+    const auto it = m_rigs.find(id);
+    if (it == m_rigs.end() || it->second == SharedRig || m_holds.rigHolds(id) > 0)
+        return;
+    m_bus.unregisterObject(it->second->path());
+    it->second->deleteLater();
+    m_rigs.erase(it);
+}
+
+void Broker::onPartyGone(const QString &party) {
+    m_relay.forgetService(party);
+    for (const auto &[id, rig] : m_rigs)
+        rig->dropSubscriber(party);
+    const HoldBook::Dropped dropped = m_holds.dropParty(party);
+    for (quint64 id : dropped.connectors)
+        dropConnector(id);
+    // Every one of these releases leaves the same "1"; once for the lot is the same result.
+    if (!dropped.connectors.empty())
+        writeOleSetting();
+    for (quint64 id : dropped.rigs)
+        dropRigIfUnused(id);
+    updateLifetime();
+}
+
+void Broker::forgetPartyIfIdle(const QString &party) {
+    if (m_holds.holdsAnything(party))
+        return;
+    for (const auto &[id, rig] : m_rigs)
+        if (rig->hasSubscriber(party))
+            return;
+    m_parties.forget(party);
+}
+
+bool Broker::idle() const {
+    return m_holds.empty() && !m_relay.busy();
+}
+
+void Broker::updateLifetime() {
+    if (!idle()) {
+        m_exitTimer.stop();
+        return;
+    }
+    if (!m_exitTimer.isActive())
+        m_exitTimer.start(m_used ? m_timing.releasedExitMs : m_timing.unusedExitMs);
+}
+
+} // namespace qelbridge

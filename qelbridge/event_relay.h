@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+#include "qelbridge/subscriptions.h"
+
+namespace qelbridge {
+
+// Delivers rig events to subscribed receivers, one receiver after the other, and answers the
+// raising call only when every receiver has answered.
+//
+// The broker has one thread, so it never blocks while a receiver handles an event: calls go out
+// asynchronously and the thread keeps serving incoming calls. An event raised meanwhile (from a
+// handler or by anyone else) goes on top of a stack and is delivered to all its receivers before
+// the delivery below it resumes, the order a single-threaded broker with nested calls gives.
+//
+// A receiver gets `replyBoundMs` to answer (its clock stops while a nested event is delivered
+// above it). One that misses it, answers with an error or has left the bus is skipped. A party
+// that missed the bound is skipped without a call until it has answered every call it was sent,
+// so one stuck client delays each event at most once.
+class EventRelay : public QObject {
+    Q_OBJECT
+public:
+    EventRelay(QDBusConnection bus, int replyBoundMs, QObject *parent = nullptr);
+    ~EventRelay() override;
+
+    // Delivers `event` to the receivers in `subscriptions` as they are now; receivers taken off
+    // before their turn are skipped. `reply` is sent when done (none if it is invalid).
+    void deliver(const QString &event, const std::shared_ptr<Subscriptions> &subscriptions,
+                 const QDBusMessage &reply);
+
+    bool busy() const { return !m_stack.empty(); }
+    void forgetService(const QString &service);
+
+signals:
+    void drained();
+
+private:
+    struct Delivery;
+
+    void pump();
+    void send(Delivery &delivery, const Subscriber &receiver);
+    void onCallFinished(quint64 callId, const QDBusMessage &reply);
+    void onDeadline();
+    Delivery *top() const { return m_stack.empty() ? nullptr : m_stack.back().get(); }
+
+    QDBusConnection m_bus;
+    const int m_replyBoundMs;
+    std::vector<std::unique_ptr<Delivery>> m_stack;
+    QTimer m_deadline;
+    quint64 m_nextCallId = 1;
+    QHash<quint64, QString> m_abandonedCalls; // call id → service, calls past the bound
+    QHash<QString, int> m_overdue;            // service → count of its abandoned calls
+};
+
+} // namespace qelbridge

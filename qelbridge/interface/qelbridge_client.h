@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QString>
+
+#include <memory>
+
+#include "qelman_proxy.h"
+
+// Client side of the broker: a connector and the shared rig object as handles that hold the
+// broker object while they live and release it when they go.
+//
+// Calls through the generated proxies block the calling thread until the broker answers. A
+// process that also subscribes receivers must wait with waitServingEvents instead, since the
+// broker delivers events to it before the call that raised them returns.
+
+namespace qelbridge {
+
+// Waits for `call` with an event loop running, so incoming calls (events) are served meanwhile.
+QDBusMessage waitServingEvents(const QDBusPendingCall &call);
+
+// One hold on a rig object, obtained from a connector.
+class QelManHandle {
+public:
+    QelManHandle(const QDBusConnection &bus, const QDBusObjectPath &path);
+    ~QelManHandle();
+    QelManHandle(const QelManHandle &) = delete;
+    QelManHandle &operator=(const QelManHandle &) = delete;
+
+    QelManProxy &rig() { return *m_proxy; }
+    QelManProxy *operator->() { return m_proxy.get(); }
+    QString path() const { return m_proxy->path(); }
+
+private:
+    std::unique_ptr<QelManProxy> m_proxy;
+};
+
+// A connector, created in the broker (which the bus starts when it is not running).
+class QelConnectorHandle {
+public:
+    // Nullptr with `error` set when the broker cannot be reached or refuses the connector.
+    static std::unique_ptr<QelConnectorHandle> create(const QDBusConnection &bus,
+                                                      QString *error = nullptr);
+    ~QelConnectorHandle();
+    QelConnectorHandle(const QelConnectorHandle &) = delete;
+    QelConnectorHandle &operator=(const QelConnectorHandle &) = delete;
+
+    // The shared rig object, as a further hold of its own.
+    std::unique_ptr<QelManHandle> qelMan(QString *error = nullptr);
+    QString path() const { return m_path; }
+
+private:
+    QelConnectorHandle(const QDBusConnection &bus, const QString &path);
+
+    QDBusConnection m_bus;
+    QString m_path;
+};
+
+// Sends Release to a broker object without waiting for the answer and without starting a
+// broker that is gone.
+void sendRelease(const QDBusConnection &bus, const QString &path, const char *interface);
+
+} // namespace qelbridge

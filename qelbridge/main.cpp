@@ -1,0 +1,82 @@
+// qelbridge: the rig broker. Started by the session bus when the first party asks for a
+// connector; ends when no party holds anything any more. --regserver / --unregserver install or
+// remove the per-user service file that lets the bus start it.
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "qelbridge/broker.h"
+#include "qelbridge/interface/qelbridge_names.h"
+#include "qelbridge/service_file.h"
+
+namespace {
+
+int selfRegistration(bool install) {
+    QString error;
+    const bool ok =
+        install ? qelbridge::installUserServiceFile(QCoreApplication::applicationFilePath(), &error)
+                : qelbridge::removeUserServiceFile(&error);
+    if (!ok)
+        std::fprintf(stderr, "qelbridge: %s\n", qPrintable(error));
+    return ok ? 0 : 1;
+}
+
+int serve(QCoreApplication &app) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        std::fprintf(stderr, "qelbridge: no session bus: %s\n",
+                     qPrintable(bus.lastError().message()));
+        return 1;
+    }
+    qelbridge::Broker broker(bus, qelbridge::Broker::Timing{});
+    if (!broker.exportRoot()) {
+        std::fprintf(stderr, "qelbridge: cannot export the broker object\n");
+        return 1;
+    }
+    if (!bus.registerService(QString::fromLatin1(qelbridge::kServiceName))) {
+        std::fprintf(stderr, "qelbridge: %s is already served\n", qelbridge::kServiceName);
+        return 1;
+    }
+    QObject::connect(&broker, &qelbridge::Broker::finished, &app, [&] {
+        // Give the name back first, so a party arriving now starts a fresh broker.
+        bus.unregisterService(QString::fromLatin1(qelbridge::kServiceName));
+        app.quit();
+    });
+    // Nothing to serve once the bus is gone.
+    QTimer busCheck;
+    QObject::connect(&busCheck, &QTimer::timeout, &app, [&] {
+        if (!bus.isConnected())
+            app.quit();
+    });
+    busCheck.start(1000);
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("qelbridge"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Qel-Manager - linking component"));
+    parser.addHelpOption();
+    const QCommandLineOption regServer(QStringLiteral("regserver"),
+                                       QStringLiteral("Install the service file for this user."));
+    const QCommandLineOption unregServer(QStringLiteral("unregserver"),
+                                         QStringLiteral("Remove the service file for this user."));
+    parser.addOption(regServer);
+    parser.addOption(unregServer);
+    parser.process(app);
+
+    if (parser.isSet(regServer))
+        return selfRegistration(true);
+    if (parser.isSet(unregServer))
+        return selfRegistration(false);
+    return serve(app);
+}

@@ -1,0 +1,29 @@
+#include "qelbridge/qelconnector.h"
+
+#include "qelbridge/interface/qelbridge_names.h"
+#include "qelconnector_adaptor.h"
+
+namespace qelbridge {
+
+QelConnector::QelConnector(quint64 id, ConnectorOwner &owner, QObject *parent)
+    : QObject(parent), m_id(id), m_owner(owner) {
+    new QelConnectorAdaptor(this); // owned by this object
+}
+
+QString QelConnector::path() const {
+    return QString::fromLatin1(kConnectorPathPrefix) + QString::number(m_id);
+}
+
+QDBusObjectPath QelConnector::QelMan() {
+    return m_owner.handOutRig(message().service());
+}
+
+void QelConnector::Release() {
+    const QString party = message().service();
+    // May destroy this object (later): nothing of it is used after the call.
+    if (!m_owner.releaseConnector(*this, party))
+        sendErrorReply(QString::fromLatin1(kErrorNotHeld),
+                       QStringLiteral("You do not hold %1").arg(path()));
+}
+
+} // namespace qelbridge
