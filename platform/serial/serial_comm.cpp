@@ -80,9 +80,8 @@ bool SerialComm::open() {
         m_port->close();
         return false;
     }
-    // Idle lines as a terminal program leaves them: DTR and RTS asserted.
-    m_port->setDataTerminalReady(true);
-    m_port->setRequestToSend(true);
+    m_port->setDataTerminalReady(m_dtr);
+    m_port->setRequestToSend(m_rts);
     return true;
 }
 
@@ -96,11 +95,13 @@ bool SerialComm::isOpen() const {
 }
 
 void SerialComm::setRts(bool on) {
+    m_rts = on;
     if (m_port->isOpen())
         m_port->setRequestToSend(on);
 }
 
 void SerialComm::setDtr(bool on) {
+    m_dtr = on;
     if (m_port->isOpen())
         m_port->setDataTerminalReady(on);
 }

@@ -34,6 +34,8 @@ public:
     QString errorString() const { return m_error; }
     QString devicePath() const;
 
+    // Handshake lines, applied now or when the port opens. Both are asserted unless set off,
+    // as a terminal program leaves them.
     void setRts(bool on);
     void setDtr(bool on);
 
@@ -57,6 +59,8 @@ private:
     int m_portNumber = 1;
     QString m_settings = QStringLiteral("9600,n,8,1");
     QString m_error;
+    bool m_rts = true;
+    bool m_dtr = true;
 };
 
 } // namespace tarvo

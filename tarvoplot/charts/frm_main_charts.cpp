@@ -31,4 +31,6 @@ void frmMain::ConfigureSmithChart() {}
 
 void frmMain::ConnectChartHandlers() {}
 
+void frmMain::ResetSmithImage() {}
+
 } // namespace tarvo

@@ -1,8 +1,9 @@
 // The wattmeter link: one reading per poll, the live readouts and the reply lamps.
 #include "platform/serial/serial_comm.h"
 #include "tarvoplot/meter/format_pattern.h"
-#include "tarvoplot/meter/numbers.h"
+#include "tarvoplot/rig/rig_commands.h"
 #include "tarvoplot/shell/frm_main.h"
+#include "tarvoplot/sweep/sweep_clock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,7 +35,7 @@ void frmMain::ReadMeter() {
     Meter.LastReply.clear();
     if (MSComm1->isOpen()) {
         MSComm1->write(chkVersion->isChecked() ? QByteArrayLiteral("P") : QByteArrayLiteral(";P?"));
-        m_env.blockingSleep(MeterReplyWaitMs);
+        clock().sleep(MeterReplyWaitMs);
         const QByteArray reply = MSComm1->readAll();
         if (TakeReply(Meter, reply)) {
             Picture5->show();
@@ -71,10 +72,7 @@ bool frmMain::OpenMeterPort() {
 
 void frmMain::Combo3_Click() {
     MSComm1->close();
-    const QString text = Combo3->currentText();
-    double number = LeadingNumber(QStringView(text).right(2));
-    int16_t port = 0;
-    MeterPortNumber = RoundToInt16(number, &port) ? port : 0;
+    MeterPortNumber = ComPortNumber(Combo3->currentText());
     SaveSettings();
     StartUp();
 }

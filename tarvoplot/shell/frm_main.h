@@ -5,7 +5,7 @@
 #include "tarvoplot/sweep/sweep_data_set.h"
 
 #include <QMainWindow>
-#include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -19,16 +19,18 @@ class QTimer;
 namespace tarvo {
 
 class GraphWidget;
+class RigPath;
 class SerialComm;
+class SweepClock;
 class SmithChartWidget;
 
 // Caption of every message box the program shows.
 inline const QString ProgramTitle = QStringLiteral("Tarvo_Plot");
 
-// Where the window keeps its files and how it waits; tests swap the wait.
+// Where the window keeps its files and how it tells time; tests swap the clock.
 struct ShellEnvironment {
-    QString configDir; // holds config.ini and the port map folder ports/
-    std::function<void(int ms)> blockingSleep;
+    QString configDir;                 // holds config.ini and the port map folder ports/
+    std::shared_ptr<SweepClock> clock; // the wall clock when empty
 };
 
 // The one window of the program. It owns the controls, the meter values and the sweep data set.
@@ -58,6 +60,16 @@ public:
     void mnuIndex_Click();
     void mnuAbout_Click();
 
+    // The sweep: Run, Stop and the point cycle over one control path.
+    void cmdRun_Click();
+    void cmdStop_Click();
+    void cmdReset_Click();
+    void RunSweep(RigPath &path);
+    void SweepViaRig();
+    bool sweepRunning() const { return m_sweepRunning; }
+    // The chart of the current parameter, rebuilt.
+    void RedrawChart();
+
     // Charts (Graph or Smith) of the current data set.
     void LoadGraphData();
     void ConfigureGraph();
@@ -74,6 +86,7 @@ public:
     SettingValues SettingValuesSlots;
     int16_t LineCount = 0;
     int MeterPortNumber = 1;
+    int16_t RigMode = 0; // Kenwood mode number of the last radio sweep
 
     // --- Controls, named as the program has always named them ---
     GraphWidget *PesgoLite1 = nullptr;
@@ -103,6 +116,7 @@ public:
 
     QTimer *Timer1 = nullptr;
     SerialComm *MSComm1 = nullptr;
+    SerialComm *MSComm2 = nullptr;
 
     QAction *mnuOpen = nullptr, *MnuSaveAs = nullptr, *mnuExit = nullptr;
     QAction *mnuNormal = nullptr, *mnuDiag = nullptr, *mnuIndex = nullptr, *mnuAbout = nullptr;
@@ -127,10 +141,23 @@ private:
     void Timer1_Timer();
     void ShowReadouts();
     QString MeterLineSettings() const;
-    void ShowMessage(const QString &text);
+    void SampleWait(int seconds);
+    void ResetSmithImage();
+    // Control paths that join through their own adapters ("QEL", "DXLabs", "HRD").
+    void RunOtherPath(const QString &controlProgram);
+    void SetSweepControlsEnabled(bool enabled);
+    void SetText7Keyed(bool keyed);
 
+public:
+    void ShowMessage(const QString &text);
+    SweepClock &clock() const { return *m_env.clock; }
+
+private:
     ShellEnvironment m_env;
     bool m_startedUp = false;
+    bool m_sweepRunning = false;
+    bool m_stopRequested = false;
+    bool m_closing = false;
     // Twips last set from the settings; kept exactly while the window stays where they put it.
     double m_outerHeightTwips = 0;
     double m_leftTwips = -1;

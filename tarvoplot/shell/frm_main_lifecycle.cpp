@@ -6,6 +6,7 @@
 #include "tarvoplot/shell/frm_main.h"
 #include "tarvoplot/shell/twips.h"
 
+#include "tarvoplot/sweep/sweep_clock.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -14,7 +15,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenuBar>
-#include <QThread>
+#include <QPushButton>
 #include <QTimer>
 
 namespace tarvo {
@@ -36,13 +37,15 @@ const QString AboutText =
 frmMain::frmMain(ShellEnvironment environment, QWidget *parent)
     : QMainWindow(parent), m_env(std::move(environment)) {
     setObjectName(QStringLiteral("frmMain"));
-    if (!m_env.blockingSleep)
-        m_env.blockingSleep = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
+    if (!m_env.clock)
+        m_env.clock = std::make_shared<WallClock>();
     CreateControls();
     CreateMenus();
 
     MSComm1 = new SerialComm(PortMap(m_env.configDir), this);
     MSComm1->setObjectName(QStringLiteral("MSComm1"));
+    MSComm2 = new SerialComm(PortMap(m_env.configDir), this);
+    MSComm2->setObjectName(QStringLiteral("MSComm2"));
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -144,8 +147,12 @@ void frmMain::mnuAbout_Click() {
 
 void frmMain::closeEvent(QCloseEvent *event) {
     SaveSettings();
+    // A sweep waiting between points sees this and stops sending anything.
+    m_closing = true;
+    m_stopRequested = true;
     Timer1->stop();
     MSComm1->close();
+    MSComm2->close();
     event->accept();
     // A sweep may be waiting in a nested event loop; the program ends now all the same.
     QCoreApplication::exit(0);
@@ -170,6 +177,9 @@ void frmMain::ConnectHandlers() {
     connect(MSComm1, &SerialComm::lost, Picture5, &QWidget::hide);
     connect(Combo3, &QComboBox::activated, this, &frmMain::Combo3_Click);
     connect(chkVersion, &QCheckBox::clicked, this, &frmMain::chkVersion_Click);
+    connect(cmdRun, &QPushButton::clicked, this, &frmMain::cmdRun_Click);
+    connect(cmdStop, &QPushButton::clicked, this, &frmMain::cmdStop_Click);
+    connect(cmdReset, &QPushButton::clicked, this, &frmMain::cmdReset_Click);
     for (QComboBox *box : {Combo5, Combo6, Combo7, Combo8})
         connect(box, &QComboBox::activated, this, &frmMain::SaveSettings);
     ConnectChartHandlers();

@@ -28,7 +28,8 @@ int main(int argc, char **argv) {
         return 2;
     }
 
-    QApplication::setStyle(new tarvo::ClassicMetricsStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+    QApplication::setStyle(
+        new tarvo::ClassicMetricsStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     tarvo::frmMain window(tarvo::ShellEnvironment{options.configDir, {}});
     window.show();
     return app.exec();

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace tarvo {
+
+// Whole kHz of a frequency in MHz: the integer part of f x 1000.01, so that 14.035 (held as
+// 14.03499...) gives 14035 and not 14034.
+QString RigFreqText(double mhz);
+// Whole Hz: the integer part of f x 1000000.01.
+QString RigHertzText(double mhz);
+// The Kenwood frequency field: whole kHz padded to 8 digits, then "000" (11 digits of Hz).
+QString RigFreqDigits(double mhz);
+
+// Kenwood mode numbers for the XMIT Mode list: CW 3, AM 5, FSK 6. Other indexes: none.
+std::optional<int> KenwoodModeNumber(int xmitModeIndex);
+
+// The commands of a directly connected Kenwood-protocol or K2 radio.
+QByteArray KenwoodSetFrequency(double mhz);
+QByteArray KenwoodSetMode(int mode);
+// Key and unkey by the Control Pgm text: "TX;"/"RX;" for "Kenwood", "SW20;" both ways for
+// "K2" (it toggles), nothing for any other text.
+QByteArray RigTransmitCommand(const QString &controlProgram);
+QByteArray RigReceiveCommand(const QString &controlProgram);
+
+// A port number from a port list text ("Com10" gives 10, "Com09 " gives 9).
+int ComPortNumber(const QString &rigComPortText);
+
+} // namespace tarvo
