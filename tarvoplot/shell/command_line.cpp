@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <cmath>
 
 namespace tarvo {
 
@@ -14,6 +15,14 @@ QString CommandLineHelp() {
         "Options:\n"
         "  --config-dir DIR   keep config.ini and the port map folder ports/ in DIR\n"
         "                     (default: the program's folder)\n"
+        "  --sweep            run one sweep without the window and exit: reads config.ini,\n"
+        "                     sweeps on the stored control path and writes the results\n"
+        "  --csv FILE         (with --sweep) the sweep data as CSV, one line per point\n"
+        "  --image FILE       (with --sweep) a picture of the chart of the stored parameter:\n"
+        "                     .png, .jpg, .bmp, .svg or .pdf\n"
+        "  --start MHZ        (with --sweep) first frequency, default 14.1\n"
+        "  --stop MHZ         (with --sweep) last frequency, default 14.35\n"
+        "  --step KHZ         (with --sweep) distance between points, default 50\n"
         "  -h, --help         show this help and exit\n"
         "  -v, --version      show the version and exit\n"
         "\n"
@@ -21,31 +30,68 @@ QString CommandLineHelp() {
         "/dev/ttyS(N-1) when there is no such link.\n");
 }
 
+bool WantsBatchSweep(int argc, char **argv) {
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--sweep") == 0)
+            return true;
+    return false;
+}
+
 CommandLineResult ParseCommandLine(const QStringList &arguments, CommandLine *out, QString *error) {
     CommandLine result;
+    auto fail = [&](const QString &text) {
+        *error = text;
+        return CommandLineResult::Error;
+    };
     for (int i = 1; i < arguments.size(); ++i) {
         const QString &arg = arguments[i];
         if (arg == u"-h" || arg == u"--help")
             return CommandLineResult::Help;
         if (arg == u"-v" || arg == u"--version")
             return CommandLineResult::Version;
-        if (arg == u"--config-dir" || arg.startsWith(u"--config-dir=")) {
-            QString value;
-            if (arg.contains(u'='))
-                value = arg.section(u'=', 1);
-            else if (i + 1 < arguments.size())
-                value = arguments[++i];
-            if (value.isEmpty()) {
-                *error = QStringLiteral("--config-dir needs a folder");
-                return CommandLineResult::Error;
-            }
-            result.configDir = value;
+        if (arg == u"--sweep") {
+            result.batchSweep = true;
             continue;
         }
-        // Qt's own options (-platform, -style, ...) were taken out by QApplication already.
-        *error = QStringLiteral("unknown option %1 (try --help)").arg(arg);
-        return CommandLineResult::Error;
+        const QString name = arg.section(u'=', 0, 0);
+        const QStringList valued = {"--config-dir", "--csv",  "--image",
+                                    "--start",      "--stop", "--step"};
+        if (!valued.contains(name))
+            return fail(QStringLiteral("unknown option %1 (try --help)").arg(arg));
+        QString value;
+        if (arg.contains(u'='))
+            value = arg.section(u'=', 1);
+        else if (i + 1 < arguments.size())
+            value = arguments[++i];
+        if (value.isEmpty())
+            return fail(QStringLiteral("%1 needs a value").arg(name));
+        if (name == u"--config-dir") {
+            result.configDir = value;
+        } else if (name == u"--csv") {
+            result.csvPath = value;
+        } else if (name == u"--image") {
+            result.imagePath = value;
+        } else {
+            bool ok = false;
+            const double number = value.toDouble(&ok);
+            if (!ok || !std::isfinite(number) || number < 0)
+                return fail(QStringLiteral("%1 needs a number, not \"%2\"").arg(name, value));
+            if (name == u"--start")
+                result.startMHz = number;
+            else if (name == u"--stop")
+                result.stopMHz = number;
+            else if (number <= 0)
+                return fail(QStringLiteral("--step must be more than 0 kHz"));
+            else
+                result.stepKHz = number;
+        }
     }
+    const bool batchOnly = !result.csvPath.isEmpty() || !result.imagePath.isEmpty() ||
+                           result.startMHz || result.stopMHz || result.stepKHz;
+    if (batchOnly && !result.batchSweep)
+        return fail(QStringLiteral("--csv, --image, --start, --stop and --step go with --sweep"));
+    if (result.batchSweep && result.csvPath.isEmpty())
+        return fail(QStringLiteral("--sweep needs --csv FILE"));
     if (result.configDir.isEmpty())
         result.configDir = QCoreApplication::applicationDirPath();
     QFileInfo dir(result.configDir);

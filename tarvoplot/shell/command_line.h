@@ -2,12 +2,25 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace tarvo {
 
 struct CommandLine {
     QString configDir; // where config.ini and ports/ live; the program's folder by default
+
+    // Batch mode: one sweep without a window, written as CSV (and optionally a chart image).
+    bool batchSweep = false;
+    QString csvPath;
+    QString imagePath;
+    std::optional<double> startMHz;
+    std::optional<double> stopMHz;
+    std::optional<double> stepKHz;
 };
+
+// True when the arguments ask for a batch sweep; read before the application starts, because a
+// batch sweep needs no display.
+bool WantsBatchSweep(int argc, char **argv);
 
 enum class CommandLineResult { Run, Help, Version, Error };
 

@@ -1,3 +1,4 @@
+#include "tarvoplot/shell/batch_sweep.h"
 #include "tarvoplot/shell/command_line.h"
 #include "tarvoplot/shell/frm_main.h"
 
@@ -8,6 +9,9 @@
 #include <cstdio>
 
 int main(int argc, char **argv) {
+    // A batch sweep needs no display.
+    if (tarvo::WantsBatchSweep(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarvoplot"));
     QApplication::setApplicationVersion(QStringLiteral(TARVO_VERSION));

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace tarvo {
+
+// Saves a picture of a widget as it is drawn on screen. The format follows the file's ending:
+// .png, .jpg/.jpeg, .bmp (pixels), .svg, .pdf (vector, scaled to the page).
+bool SaveWidgetImage(QWidget *widget, const QString &path, QString *error);
+// The image file endings SaveWidgetImage understands, lower case.
+QStringList WidgetImageFormats();
+
+// Puts a picture of the widget on the clipboard.
+void CopyWidgetToClipboard(QWidget *widget);
+
+// Writes text to a file through a temporary file, so a failure leaves nothing half written.
+bool SaveTextFile(const QString &path, const QByteArray &content, QString *error);
+
+} // namespace tarvo
