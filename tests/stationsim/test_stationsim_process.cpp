@@ -204,16 +204,23 @@ void TestStationSimProcess::faultModes() {
 
 void TestStationSimProcess::survivesBadClients_data() {
     QTest::addColumn<QString>("abuse");
-    QTest::newRow("noise without commands") << "noise";
-    QTest::newRow("flood of commands never read") << "flood";
-    QTest::newRow("closes and reopens") << "reopen";
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("noise without commands") << "noise"
+                                            << "none";
+    QTest::newRow("flood of commands never read") << "flood"
+                                                  << "none";
+    QTest::newRow("flood of commands, late replies") << "flood"
+                                                     << "late";
+    QTest::newRow("closes and reopens") << "reopen"
+                                        << "none";
 }
 
 void TestStationSimProcess::survivesBadClients() {
     QFETCH(QString, abuse);
+    QFETCH(QString, fault);
 
     SimProcess sim;
-    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    QVERIFY2(sim.start({QStringLiteral("--fault"), fault}), qPrintable(sim.error()));
     PortClient port;
     QVERIFY(port.open(sim.linkPath()));
     if (abuse == QLatin1String("noise")) {
@@ -223,9 +230,10 @@ void TestStationSimProcess::survivesBadClients() {
         QVERIFY(port.write(noise));
         QCOMPARE(port.read(1, 500), QByteArray()); // no 'P', no reply
     } else if (abuse == QLatin1String("flood")) {
-        // Far more replies than the terminal buffers: the simulator must drop them, not stall.
-        QVERIFY(port.write(QByteArray(20000, 'P')));
-        while (!port.read(1 << 20, 300, 0).isEmpty()) {
+        // Far more commands than the terminal buffers in both directions, none of the replies
+        // read: the simulator must keep reading and drop replies, or this write stalls.
+        QVERIFY(port.write(QByteArray(512 * 1024, 'P')));
+        while (!port.read(1 << 20, 1000, 0).isEmpty()) {
         }
         port.discardInput();
     } else {

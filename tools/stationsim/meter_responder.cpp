@@ -7,6 +7,13 @@
 
 namespace tarvo::stationsim {
 
+namespace {
+
+// Late replies waiting for their timer; more than a poller could ever ask for in the delay.
+constexpr int kMostLateReplies = 64;
+
+} // namespace
+
 MeterResponder::MeterResponder(PseudoTerminal &port, ReadingSource source, MeterFault fault,
                                QObject *parent)
     : QObject(parent), m_port(port), m_source(std::move(source)), m_fault(fault),
@@ -17,9 +24,9 @@ MeterResponder::MeterResponder(PseudoTerminal &port, ReadingSource source, Meter
 void MeterResponder::onReadable() {
     bool failed = false;
     const QByteArray received = m_port.readAvailable(&failed);
-    for (char c : received)
-        if (c == 'P')
-            answerOneCommand();
+    m_outputFull = false;
+    for (qsizetype n = received.count('P'); n > 0; --n)
+        answerOneCommand();
     // The pair keeps its slave open, so the master never hangs up when a client closes the
     // port; an error here means the terminal itself broke. Stop listening rather than spin.
     if (failed)
@@ -30,19 +37,34 @@ void MeterResponder::answerOneCommand() {
     if (m_stopped)
         return;
     const quint64 index = m_commands++;
+    // Once the client's side is full nobody is reading: drop the rest of this batch without
+    // even building the replies, so a flood of commands costs next to nothing.
+    if (m_outputFull || m_fault == MeterFault::Silent)
+        return;
+    const bool late = m_fault == MeterFault::Late;
+    if (late && m_lateReplies >= kMostLateReplies)
+        return;
     const QByteArray reply = formatReply(m_source ? m_source() : MeterReading{});
     const QByteArray bytes = applyMeterFault(reply, m_fault, index);
     if (bytes.isEmpty())
         return;
-    if (m_fault == MeterFault::Late)
-        QTimer::singleShot(kLateReplyDelayMs, this, [this, bytes] { send(bytes); });
-    else
+    if (!late) {
         send(bytes);
+        return;
+    }
+    ++m_lateReplies;
+    QTimer::singleShot(kLateReplyDelayMs, this, [this, bytes] {
+        --m_lateReplies;
+        send(bytes);
+    });
 }
 
 void MeterResponder::send(const QByteArray &bytes) {
-    if (m_port.writeWithoutWaiting(bytes) < 0)
+    const qsizetype written = m_port.writeWithoutWaiting(bytes);
+    if (written < 0)
         stop(QStringLiteral("cannot write to the meter terminal"));
+    else if (written < bytes.size())
+        m_outputFull = true;
 }
 
 void MeterResponder::stop(const QString &why) {

@@ -46,6 +46,8 @@ private:
     QSocketNotifier m_notifier;
     quint64 m_commands = 0;
     bool m_stopped = false;
+    bool m_outputFull = false; // the last write found the client's buffer full
+    int m_lateReplies = 0;
 };
 
 } // namespace tarvo::stationsim
