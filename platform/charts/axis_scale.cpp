@@ -49,6 +49,12 @@ AxisRange ScaleRange(double dataMin, double dataMax, int scaleControl, double ma
     if (!(data.max > data.min)) // the data lie wholly beyond the fixed end
         data = fixedMin ? AxisRange{data.min, data.min + NiceStep(std::fabs(data.min) + 1, 1)}
                         : AxisRange{data.max - NiceStep(std::fabs(data.max) + 1, 1), data.max};
+    // A little headroom, so that values on a round number are not drawn on the frame.
+    const double headroom = (data.max - data.min) * 0.02;
+    if (!fixedMin)
+        data.min -= headroom;
+    if (!fixedMax)
+        data.max += headroom;
     const double step = NiceStep(data.max - data.min, AutoDivisions);
     if (!fixedMin)
         data.min = std::floor(data.min / step) * step;

@@ -11,8 +11,8 @@ struct AxisRange {
 double NiceStep(double span, int divisions);
 
 // The Y range an axis shows for the values it carries and its scale rule (PEMSC_*): automatic
-// ends are widened to whole steps, fixed ends are kept as set. The range never collapses to
-// a single value, and values that are not finite are left out.
+// ends get a little headroom and are widened to whole steps, fixed ends are kept as set. The range
+// never collapses to a single value, and values that are not finite are left out.
 AxisRange ScaleRange(double dataMin, double dataMax, int scaleControl, double manualMin,
                      double manualMax);
 

@@ -55,6 +55,7 @@ GraphChart::GraphChart(QChart *chart) : chart_(chart), xAxis_(new QValueAxis) {
     chart_->setMargins(QMargins(4, 4, 4, 4));
     chart_->setAnimationOptions(QChart::NoAnimation);
     chart_->legend()->setAlignment(Qt::AlignBottom);
+    chart_->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     chart_->setPlotAreaBackgroundVisible(true);
     setupAxis(xAxis_);
     chart_->addAxis(xAxis_, Qt::AlignBottom);
@@ -65,23 +66,16 @@ GraphChart::GraphChart(QChart *chart) : chart_(chart), xAxis_(new QValueAxis) {
     }
 }
 
-GraphChart::~GraphChart() {
-    // The chart owns what it holds; give the series back before our pointers delete them.
-    for (SubsetSeries &s : subsets_)
-        for (QXYSeries *series :
-             {static_cast<QXYSeries *>(s.line.get()), static_cast<QXYSeries *>(s.spline.get()),
-              static_cast<QXYSeries *>(s.fit.get())})
-            if (series && series->chart())
-                chart_->removeSeries(series);
-}
-
 QXYSeries *GraphChart::dotSeries(int subset) const {
     return subset >= 0 && size_t(subset) < subsets_.size() ? subsets_[size_t(subset)].dots
                                                            : nullptr;
 }
 
-int GraphChart::attachedSeriesCount() const {
-    return int(chart_->series().size());
+int GraphChart::visibleSeriesCount() const {
+    int count = 0;
+    for (QAbstractSeries *series : chart_->series())
+        count += series->isVisible() ? 1 : 0;
+    return count;
 }
 
 void GraphChart::apply(const GraphProperties &props, const ZoomWindow &zoom) {
@@ -92,8 +86,13 @@ void GraphChart::apply(const GraphProperties &props, const ZoomWindow &zoom) {
     for (int s = 0; s < int(subsets_.size()); ++s)
         applySubset(props, s, subsets_[size_t(s)]);
     applyAxes(props, zoom);
+    // Lay out now, so that a render straight after shows the new picture, legend included.
+    if (QGraphicsLayout *layout = chart_->legend()->layout())
+        layout->activate();
     if (QGraphicsLayout *layout = chart_->layout())
-        layout->activate(); // lay out now, so a render straight after shows the new picture
+        layout->activate();
+    if (QGraphicsLayout *layout = chart_->legend()->layout())
+        layout->activate();
 }
 
 void GraphChart::applyTexts(const GraphProperties &props) {
@@ -125,18 +124,22 @@ void GraphChart::applyTexts(const GraphProperties &props) {
     legend->setLabelColor(props.TextColor);
 }
 
-void GraphChart::attach(QXYSeries *series, QValueAxis *y, bool wanted) {
-    const bool attached = series->chart() != nullptr;
-    if (attached && (!wanted || !series->attachedAxes().contains(y))) {
-        chart_->removeSeries(series);
-        if (!wanted)
-            return;
-    } else if (attached || !wanted) {
-        return;
+// Series stay in the chart once added and are only shown or hidden: a series removed from a
+// QChart leaves its drawing item to a deferred delete, and a paint before that would touch it.
+void GraphChart::show(QXYSeries *series, QValueAxis *y, bool wanted) {
+    if (!series->chart()) {
+        chart_->addSeries(series);
+        series->attachAxis(xAxis_);
+        series->attachAxis(y);
+    } else if (wanted && !series->attachedAxes().contains(y)) {
+        for (QAbstractAxis *axis : series->attachedAxes())
+            if (axis != xAxis_)
+                series->detachAxis(axis);
+        series->attachAxis(y);
     }
-    chart_->addSeries(series);
-    series->attachAxis(xAxis_);
-    series->attachAxis(y);
+    series->setVisible(wanted);
+    for (QLegendMarker *marker : chart_->legend()->markers(series))
+        marker->setVisible(wanted);
 }
 
 void GraphChart::hideLegendMarker(QXYSeries *series) {
@@ -146,9 +149,9 @@ void GraphChart::hideLegendMarker(QXYSeries *series) {
 
 void GraphChart::applySubset(const GraphProperties &props, int subset, SubsetSeries &s) {
     if (!s.line) {
-        s.line = std::make_unique<QLineSeries>();
-        s.spline = std::make_unique<QSplineSeries>();
-        s.fit = std::make_unique<QLineSeries>();
+        s.line = new QLineSeries;
+        s.spline = new QSplineSeries;
+        s.fit = new QLineSeries;
     }
     const bool shown = subset < props.Data.subsets();
     const int axis = props.axisOfSubset(subset);
@@ -158,10 +161,10 @@ void GraphChart::applySubset(const GraphProperties &props, int subset, SubsetSer
     const bool bestFit = shown && method == GraphMethodBestFit;
     const bool line = shown && !spline;
 
-    attach(s.line.get(), y, line);
-    attach(s.spline.get(), y, spline);
-    attach(s.fit.get(), y, bestFit);
-    s.dots = !shown ? nullptr : spline ? static_cast<QXYSeries *>(s.spline.get()) : s.line.get();
+    show(s.line, y, line);
+    show(s.spline, y, spline);
+    show(s.fit, y, bestFit);
+    s.dots = !shown ? nullptr : spline ? static_cast<QXYSeries *>(s.spline) : s.line;
     if (!shown)
         return;
 
@@ -185,9 +188,6 @@ void GraphChart::applySubset(const GraphProperties &props, int subset, SubsetSer
         s.fit->setName(style.Label);
         s.fit->setPen(pen);
         hideLegendMarker(s.dots); // the curve stands for the series in the legend
-    } else {
-        for (QLegendMarker *marker : chart_->legend()->markers(s.dots))
-            marker->setVisible(true);
     }
 }
 

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QPointF>
 #include <array>
-#include <memory>
 #include <vector>
 
 class QChart;
@@ -22,7 +21,6 @@ namespace tarvo {
 class GraphChart {
 public:
     explicit GraphChart(QChart *chart);
-    ~GraphChart();
     GraphChart(const GraphChart &) = delete;
     GraphChart &operator=(const GraphChart &) = delete;
 
@@ -33,23 +31,22 @@ public:
     QXYSeries *dotSeries(int subset) const;
     QValueAxis *yAxis(int axis) const { return yAxes_[size_t(axis)]; }
     QValueAxis *xAxis() const { return xAxis_; }
-    // The series currently in the chart, for tests that count what a rebuild leaves behind.
-    int attachedSeriesCount() const;
+    // The series currently drawn, for tests of what a plotting method shows.
+    int visibleSeriesCount() const;
 
 private:
-    // One subset's series. Only those its plotting method needs are in the chart.
+    // One subset's series, owned by the chart. Only those its plotting method needs are shown.
     struct SubsetSeries {
-        std::unique_ptr<QLineSeries> line;     // line method; dots of the best-fit method
-        std::unique_ptr<QSplineSeries> spline; // spline method
-        std::unique_ptr<QLineSeries> fit;      // best-fit curve
-        QValueAxis *attachedY = nullptr;
-        QXYSeries *dots = nullptr;
+        QLineSeries *line = nullptr;     // line method; dots of the best-fit method
+        QSplineSeries *spline = nullptr; // spline method
+        QLineSeries *fit = nullptr;      // best-fit curve
+        QXYSeries *dots = nullptr;       // the one of these that carries the data points
     };
 
     void applyTexts(const GraphProperties &props);
     void applySubset(const GraphProperties &props, int subset, SubsetSeries &s);
     void applyAxes(const GraphProperties &props, const ZoomWindow &zoom);
-    void attach(QXYSeries *series, QValueAxis *y, bool wanted);
+    void show(QXYSeries *series, QValueAxis *y, bool wanted);
     void hideLegendMarker(QXYSeries *series);
 
     QChart *chart_;

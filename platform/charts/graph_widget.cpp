@@ -139,8 +139,8 @@ QValueAxis *GraphWidget::xAxis() const {
     return graph_->xAxis();
 }
 
-int GraphWidget::attachedSeriesCount() const {
-    return graph_->attachedSeriesCount();
+int GraphWidget::visibleSeriesCount() const {
+    return graph_->visibleSeriesCount();
 }
 
 QRectF GraphWidget::plotAreaRect() {

@@ -57,7 +57,7 @@ public:
     QRectF plotAreaRect();
     QValueAxis *yAxis(int axis) const;
     QValueAxis *xAxis() const;
-    int attachedSeriesCount() const;
+    int visibleSeriesCount() const;
 
 signals:
     void dataHotSpot(int subset, int point);
