@@ -17,9 +17,11 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, SimOptions *op
                                     QString *message) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Simulates the station for Tarvo Plot: a vector wattmeter on a "
-                       "pseudo-terminal, linked as DIR/ports/comN, measuring a dipole resonant "
-                       "near 14.2 MHz. Runs until SIGTERM or SIGINT, then removes its link."));
+        QStringLiteral("Simulates the station for Tarvo Plot: a vector wattmeter and a Kenwood "
+                       "or K2 radio, each on a pseudo-terminal linked as DIR/ports/comN, and a "
+                       "dipole resonant near 14.2 MHz. The meter measures the antenna at the "
+                       "frequency the radio is tuned to, while the radio is keyed. Runs until "
+                       "SIGTERM or SIGINT, then removes its links."));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption configDir(
@@ -29,9 +31,14 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, SimOptions *op
     const QCommandLineOption meterPort(QStringLiteral("meter-port"),
                                        QStringLiteral("Port number of the meter, 1 to 16."),
                                        QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption freq(QStringLiteral("freq"),
-                                  QStringLiteral("Frequency of the carrier in MHz."),
-                                  QStringLiteral("MHZ"), QStringLiteral("14.2"));
+    const QCommandLineOption rigPort(
+        QStringLiteral("rig-port"),
+        QStringLiteral("Port number of the radio, 1 to 16, not the meter's."), QStringLiteral("M"),
+        QStringLiteral("2"));
+    const QCommandLineOption freq(
+        QStringLiteral("freq"),
+        QStringLiteral("Frequency in MHz the radio is tuned to until it is told another."),
+        QStringLiteral("MHZ"), QStringLiteral("14.2"));
     const QCommandLineOption power(QStringLiteral("power"),
                                    QStringLiteral("Carrier power in watts, 0 to 10000."),
                                    QStringLiteral("W"), QStringLiteral("10"));
@@ -39,7 +46,11 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, SimOptions *op
         QStringLiteral("fault"),
         QStringLiteral("Meter misbehaviour: %1.").arg(meterFaultNames().join(QStringLiteral(", "))),
         QStringLiteral("MODE"), QStringLiteral("none"));
-    parser.addOptions({configDir, meterPort, freq, power, fault});
+    const QCommandLineOption carrierAlwaysOn(
+        QStringLiteral("carrier-always-on"),
+        QStringLiteral("Keep the carrier on whatever the radio is told, so the meter measures "
+                       "without a radio program."));
+    parser.addOptions({configDir, meterPort, rigPort, freq, power, fault, carrierAlwaysOn});
 
     auto error = [&](const QString &text) {
         *message = text;
@@ -72,6 +83,15 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, SimOptions *op
                          .arg(kLastPort)
                          .arg(parser.value(meterPort)));
 
+    parsed.rigPort = parser.value(rigPort).toInt(&ok);
+    if (!ok || parsed.rigPort < 1 || parsed.rigPort > kLastPort)
+        return error(QStringLiteral("--rig-port must be a whole number from 1 to %1, not \"%2\"")
+                         .arg(kLastPort)
+                         .arg(parser.value(rigPort)));
+    if (parsed.rigPort == parsed.meterPort)
+        return error(QStringLiteral("--rig-port and --meter-port must differ, both are %1")
+                         .arg(parsed.meterPort));
+
     parsed.frequencyMHz = parser.value(freq).toDouble(&ok);
     if (!ok || !(parsed.frequencyMHz > 0 && parsed.frequencyMHz <= kHighestMHz))
         return error(QStringLiteral("--freq must be a frequency in MHz above 0 and up to %1, not "
@@ -90,6 +110,7 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, SimOptions *op
         return error(QStringLiteral("--fault must be one of %1, not \"%2\"")
                          .arg(meterFaultNames().join(QStringLiteral(", ")), parser.value(fault)));
     parsed.meterFault = *mode;
+    parsed.carrierAlwaysOn = parser.isSet(carrierAlwaysOn);
 
     *options = parsed;
     return CommandLineOutcome::Run;

@@ -10,8 +10,10 @@ namespace tarvo::stationsim {
 struct SimOptions {
     QString configDir;
     int meterPort = 1;
-    double frequencyMHz = 14.2;
+    int rigPort = 2;
+    double frequencyMHz = 14.2; // until the radio is told otherwise
     double carrierWatts = 10.0;
+    bool carrierAlwaysOn = false; // the meter sees a carrier whether the radio is keyed or not
     MeterFault meterFault = MeterFault::None;
 };
 

@@ -1,16 +1,18 @@
-// stationsim: the station on pseudo-terminals, for the demo and the tests. For now it is the
-// wattmeter alone: with no radio to key it, the carrier is always on at the given frequency.
+// stationsim: the station on pseudo-terminals, for the demo and the tests: a wattmeter and a
+// radio in front of one antenna. The radio tunes and keys the station; the meter measures the
+// antenna at the tuned frequency while the carrier is on.
 //
-// On start it prints one line per instrument, "meter: <slave device> -> <link>", and flushes,
-// so a caller can wait for it. On SIGTERM or SIGINT it removes its link (unless a newer
-// simulator has replaced it) and exits with 0: a dangling link could name a pseudo-terminal
-// that the system later hands to something else.
+// On start it prints one line per instrument, "meter: <slave device> -> <link>" and then
+// "radio: <slave device> -> <link>", and flushes, so a caller can wait for them. On SIGTERM or
+// SIGINT it removes its links (unless a newer simulator has replaced them) and exits with 0: a
+// dangling link could name a pseudo-terminal that the system later hands to something else.
 
 #include "platform/pty/pseudo_terminal.h"
 #include "platform/serial/port_map.h"
 #include "tools/stationsim/command_line.h"
 #include "tools/stationsim/meter_responder.h"
 #include "tools/stationsim/quit_on_signals.h"
+#include "tools/stationsim/radio_responder.h"
 #include "tools/stationsim/station_model.h"
 
 #include <QCoreApplication>
@@ -23,9 +25,30 @@ using namespace tarvo::stationsim;
 
 namespace {
 
+// Enough to see what a misconfigured program sends, without a flood of junk filling the log.
+constexpr int kMostReportedRadioCommands = 20;
+
 int fail(const QString &message) {
     std::fprintf(stderr, "stationsim: %s\n", qPrintable(message));
     return 1;
+}
+
+// Bytes as a reader can see them: printable ASCII as it is, the rest as \xNN.
+QString shown(const QByteArray &bytes) {
+    QString text;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f && byte != '\\')
+            text += QLatin1Char(c);
+        else
+            text += QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
+    }
+    return text;
+}
+
+QString linkPath(const QString &portsDir, int portNumber) {
+    return QFileInfo(QDir(portsDir).filePath(QStringLiteral("com%1").arg(portNumber)))
+        .absoluteFilePath();
 }
 
 } // namespace
@@ -54,35 +77,55 @@ int main(int argc, char **argv) {
         return fail(
             QStringLiteral("cannot catch SIGTERM and SIGINT: %1").arg(quitOnSignals.error()));
 
+    const QString portsDir = PortMap(options.configDir).portsDir();
     PseudoTerminal meterPort;
+    PseudoTerminal radioPort;
     QString error;
     if (!meterPort.open(&error))
         return fail(QStringLiteral("cannot open a pseudo-terminal for the meter: %1").arg(error));
-    const QString portsDir = PortMap(options.configDir).portsDir();
+    if (!radioPort.open(&error))
+        return fail(QStringLiteral("cannot open a pseudo-terminal for the radio: %1").arg(error));
     if (!meterPort.linkAsPort(portsDir, options.meterPort, &error))
         return fail(QStringLiteral("cannot write the meter's port link: %1").arg(error));
-    const QString meterLink =
-        QFileInfo(QDir(portsDir).filePath(QStringLiteral("com%1").arg(options.meterPort)))
-            .absoluteFilePath();
+    if (!radioPort.linkAsPort(portsDir, options.rigPort, &error)) {
+        meterPort.unlinkPort(portsDir, options.meterPort);
+        return fail(QStringLiteral("cannot write the radio's port link: %1").arg(error));
+    }
 
     StationModel station;
     station.setFrequencyMHz(options.frequencyMHz);
     station.setCarrierWatts(options.carrierWatts);
-    station.setKeyed(true);
+    station.setCarrierAlwaysOn(options.carrierAlwaysOn);
 
     MeterResponder meter(
         meterPort, [&station] { return station.meterReading(); }, options.meterFault);
+    RadioResponder radio(radioPort, station);
     int exitCode = 0;
-    QObject::connect(&meter, &MeterResponder::portFailed, &app, [&](const QString &why) {
+    auto portFailed = [&](const QString &why) {
         std::fprintf(stderr, "stationsim: %s\n", qPrintable(why));
         exitCode = 1;
         QCoreApplication::quit();
-    });
+    };
+    QObject::connect(&meter, &MeterResponder::portFailed, &app, portFailed);
+    QObject::connect(&radio, &RadioResponder::portFailed, &app, portFailed);
+    QObject::connect(
+        &radio, &RadioResponder::commandIgnored, &app, [&radio](const QByteArray &text) {
+            if (radio.commandsIgnored() <= kMostReportedRadioCommands)
+                std::fprintf(stderr, "stationsim: radio: ignored unrecognised command \"%s\"\n",
+                             qPrintable(shown(text)));
+            if (radio.commandsIgnored() == kMostReportedRadioCommands)
+                std::fprintf(stderr, "stationsim: radio: further unrecognised commands are ignored "
+                                     "without a word\n");
+        });
 
-    std::printf("meter: %s -> %s\n", qPrintable(meterPort.slavePath()), qPrintable(meterLink));
+    std::printf("meter: %s -> %s\n", qPrintable(meterPort.slavePath()),
+                qPrintable(linkPath(portsDir, options.meterPort)));
+    std::printf("radio: %s -> %s\n", qPrintable(radioPort.slavePath()),
+                qPrintable(linkPath(portsDir, options.rigPort)));
     std::fflush(stdout);
 
     app.exec();
     meterPort.unlinkPort(portsDir, options.meterPort);
+    radioPort.unlinkPort(portsDir, options.rigPort);
     return exitCode;
 }

@@ -6,7 +6,7 @@ namespace tarvo::stationsim {
 
 MeterReading StationModel::meterReading() const {
     MeterReading reading;
-    if (!m_keyed || !(m_carrierWatts > 0))
+    if (!isCarrierOn() || !(m_carrierWatts > 0))
         return reading;
     const Impedance z = m_antenna.impedanceAt(m_frequencyMHz);
     // The meter sits at the transmitter and reports forward power.

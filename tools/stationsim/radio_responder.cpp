@@ -1,0 +1,77 @@
+#include "tools/stationsim/radio_responder.h"
+
+#include "platform/pty/pseudo_terminal.h"
+#include "tools/stationsim/station_model.h"
+
+#include <cmath>
+
+namespace tarvo::stationsim {
+
+RadioResponder::RadioResponder(PseudoTerminal &port, StationModel &station, QObject *parent)
+    : QObject(parent), m_port(port), m_station(station),
+      m_notifier(port.masterFd(), QSocketNotifier::Read) {
+    connect(&m_notifier, &QSocketNotifier::activated, this, &RadioResponder::onReadable);
+}
+
+void RadioResponder::onReadable() {
+    bool failed = false;
+    const QByteArray received = m_port.readAvailable(&failed);
+    for (const RadioCommand &command : m_reader.feed(received)) {
+        if (m_stopped)
+            break;
+        apply(command);
+    }
+    // The pair keeps its slave open, so a client closing the port is no error here; one means
+    // the terminal itself broke. Stop listening rather than spin on it.
+    if (failed)
+        stop(QStringLiteral("the radio terminal reports an error"));
+}
+
+void RadioResponder::apply(const RadioCommand &command) {
+    switch (command.kind) {
+    case RadioCommandKind::SetFrequency:
+        m_station.setFrequencyMHz(static_cast<double>(command.frequencyHz) / 1e6);
+        break;
+    case RadioCommandKind::SetMode:
+        m_mode = command.mode;
+        break;
+    case RadioCommandKind::Transmit:
+        m_station.setKeyed(true);
+        break;
+    case RadioCommandKind::Receive:
+        m_station.setKeyed(false);
+        break;
+    case RadioCommandKind::ToggleTransmit:
+        m_station.setKeyed(!m_station.isKeyed());
+        break;
+    case RadioCommandKind::QueryFrequency: {
+        const auto hz = static_cast<qint64>(std::llround(m_station.frequencyMHz() * 1e6));
+        answer("FA" + QByteArray::number(hz).rightJustified(11, '0') + ';');
+        break;
+    }
+    case RadioCommandKind::QueryMode:
+        answer("MD" + QByteArray::number(m_mode) + ';');
+        break;
+    case RadioCommandKind::Unrecognised:
+        ++m_ignored;
+        emit commandIgnored(command.text);
+        return;
+    }
+    ++m_applied;
+}
+
+void RadioResponder::answer(const QByteArray &bytes) {
+    // A client that asks and never reads loses answers rather than stalling the simulator.
+    if (m_port.writeWithoutWaiting(bytes) < 0)
+        stop(QStringLiteral("cannot write to the radio terminal"));
+}
+
+void RadioResponder::stop(const QString &why) {
+    if (m_stopped)
+        return;
+    m_stopped = true;
+    m_notifier.setEnabled(false);
+    emit portFailed(why);
+}
+
+} // namespace tarvo::stationsim
