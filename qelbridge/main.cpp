@@ -48,6 +48,9 @@ int serve(QCoreApplication &app) {
         app.quit();
     });
     // Nothing to serve once the bus is gone.
+    bus.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"),
+                QStringLiteral("org.freedesktop.DBus.Local"), QStringLiteral("Disconnected"), &app,
+                SLOT(quit()));
     QTimer busCheck;
     QObject::connect(&busCheck, &QTimer::timeout, &app, [&] {
         if (!bus.isConnected())
