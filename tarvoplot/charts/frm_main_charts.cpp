@@ -1,14 +1,45 @@
-// The chart views of the main window: which chart shows and how it is rebuilt.
+// The chart views of the main window and what the user does on them: choosing the parameter,
+// changing the range, the plotting options, flipping a point's sign, undoing a zoom, export.
 #include "platform/charts/graph_widget.h"
 #include "platform/charts/smith_chart_widget.h"
+#include "platform/export/export_dialog.h"
+#include "tarvoplot/charts/graph_view.h"
+#include "tarvoplot/charts/smith_chart_view.h"
+#include "tarvoplot/meter/numbers.h"
 #include "tarvoplot/shell/frm_main.h"
+#include "tarvoplot/sweep/sweep_csv.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTimer>
 
 namespace tarvo {
 
 namespace {
 constexpr int SmithIndex = 5;
+// Actions the chart controls take through PEactions.
+constexpr int ResetImage = 2;
+constexpr int LaunchExportDialog = 6;
+constexpr int UndoZoom = 19;
+} // namespace
+
+void frmMain::LoadGraphData() {
+    tarvo::LoadGraphData(*PesgoLite1, Sweep, Combo2->currentIndex());
+}
+
+void frmMain::ConfigureGraph() {
+    tarvo::ConfigureGraph(*PesgoLite1, Sweep, Combo2->currentIndex(), ChkSpline->isChecked(),
+                          ChkBestFit->isChecked());
+}
+
+void frmMain::ConfigureSmithChart() {
+    tarvo::ConfigureSmithChart(*PepsoLite1, Sweep);
+}
+
+void frmMain::ResetSmithImage() {
+    PepsoLite1->setPEactions(ResetImage);
 }
 
 void frmMain::ShowChartOfParameter() {
@@ -23,14 +54,100 @@ void frmMain::ShowChartOfParameter() {
     }
 }
 
-void frmMain::LoadGraphData() {}
+void frmMain::Combo1_Click() {
+    StepText = Combo1->currentText();
+    StepText.remove(QStringLiteral(" kHz"));
+    Sweep.StepFreq = LeadingNumber(StepText) / 1000.0;
+    Sweep.AllocateSweep();
+    Sweep.ResetSweep();
+    LoadGraphData();
+    RedrawChart();
+}
 
-void frmMain::ConfigureGraph() {}
+void frmMain::RangeBoxChanged(QLineEdit *box, double &member) {
+    Timer1->stop();
+    member = DoubleFromString(box->text());
+    Sweep.AllocateSweep();
+    Sweep.ResetSweep();
+    RedrawChart();
+    Timer1->start();
+}
 
-void frmMain::ConfigureSmithChart() {}
+void frmMain::ChkSpline_Click() {
+    // Clearing the other box is a change of that box too, and it rebuilds the graph as well.
+    if (ChkSpline->isChecked() && ChkBestFit->isChecked()) {
+        ChkBestFit->setChecked(false);
+        ChkBestFit_Click();
+    }
+    ConfigureGraph();
+}
 
-void frmMain::ConnectChartHandlers() {}
+void frmMain::ChkBestFit_Click() {
+    if (ChkBestFit->isChecked() && ChkSpline->isChecked()) {
+        ChkSpline->setChecked(false);
+        ChkSpline_Click();
+    }
+    ConfigureGraph();
+}
 
-void frmMain::ResetSmithImage() {}
+void frmMain::PesgoLite1_DataHotSpot(int subset, int point) {
+    // Series 1 is the reactance (R+jX) or the phase (Z & Phase), whose sign the meter cannot tell.
+    if (subset == 1)
+        Sweep.FlipSign(point + 1);
+    ConfigureGraph();
+}
+
+void frmMain::PepsoLite1_DataHotSpot(int subset, int point) {
+    if (subset == 0)
+        Sweep.FlipSign(point + 1);
+    ConfigureSmithChart();
+}
+
+void frmMain::MnuSaveAs_Click() {
+    Timer1->stop();
+    if (Combo2->currentIndex() != SmithIndex)
+        PesgoLite1->setPEactions(LaunchExportDialog);
+    else
+        PepsoLite1->setPEactions(LaunchExportDialog);
+    Timer1->start();
+}
+
+void frmMain::OpenExportDialog(QWidget *chart) {
+    ExportDialog dialog(
+        chart, [this] { return SweepCsv(Sweep); }, ProgramTitle, this);
+    dialog.exec();
+}
+
+void frmMain::mnuOpen_Click() {
+    Timer1->stop();
+    Timer1->start();
+}
+
+void frmMain::ConnectChartHandlers() {
+    connect(Combo2, &QComboBox::activated, this, &frmMain::ShowChartOfParameter);
+    connect(Combo1, &QComboBox::activated, this, &frmMain::Combo1_Click);
+    connect(Text2, &QLineEdit::textChanged, this,
+            [this] { RangeBoxChanged(Text2, Sweep.StartFreq); });
+    connect(Text3, &QLineEdit::textChanged, this,
+            [this] { RangeBoxChanged(Text3, Sweep.StopFreq); });
+    connect(ChkSpline, &QCheckBox::clicked, this, &frmMain::ChkSpline_Click);
+    connect(ChkBestFit, &QCheckBox::clicked, this, &frmMain::ChkBestFit_Click);
+    connect(PesgoLite1, &GraphWidget::dataHotSpot, this, &frmMain::PesgoLite1_DataHotSpot);
+    connect(PepsoLite1, &SmithChartWidget::dataHotSpot, this, &frmMain::PepsoLite1_DataHotSpot);
+    connect(PesgoLite1, &GraphWidget::mouseDown, this, [this](Qt::MouseButton button) {
+        if (button == Qt::RightButton)
+            PesgoLite1->setPEactions(UndoZoom);
+    });
+    connect(PepsoLite1, &SmithChartWidget::mouseDown, this, [this](Qt::MouseButton button) {
+        if (button == Qt::RightButton)
+            PepsoLite1->setPEactions(UndoZoom);
+    });
+    connect(PesgoLite1, &GraphWidget::exportRequested, this,
+            [this] { OpenExportDialog(PesgoLite1); });
+    connect(PepsoLite1, &SmithChartWidget::exportRequested, this,
+            [this] { OpenExportDialog(PepsoLite1); });
+    connect(MnuSaveAs, &QAction::triggered, this, &frmMain::MnuSaveAs_Click);
+    connect(mnuOpen, &QAction::triggered, this, &frmMain::mnuOpen_Click);
+}
 
 } // namespace tarvo

@@ -76,6 +76,15 @@ public:
     void ConfigureSmithChart();
     void ShowChartOfParameter();
 
+    // What the user does on the charts and the range controls.
+    void Combo1_Click();
+    void ChkSpline_Click();
+    void ChkBestFit_Click();
+    void PesgoLite1_DataHotSpot(int subset, int point);
+    void PepsoLite1_DataHotSpot(int subset, int point);
+    void MnuSaveAs_Click();
+    void mnuOpen_Click();
+
     // Outer height in twips (the decorated frame, as the settings file stores it).
     double outerHeightTwips() const;
     void setOuterHeightTwips(double twips);
@@ -86,6 +95,7 @@ public:
     SettingValues SettingValuesSlots;
     int16_t LineCount = 0;
     int MeterPortNumber = 1;
+    QString StepText;    // the Step list's text without " kHz"
     int16_t RigMode = 0; // Kenwood mode number of the last radio sweep
 
     // --- Controls, named as the program has always named them ---
@@ -142,6 +152,8 @@ private:
     void ShowReadouts();
     QString MeterLineSettings() const;
     void SampleWait(int seconds);
+    void RangeBoxChanged(QLineEdit *box, double &member);
+    void OpenExportDialog(QWidget *chart);
     void ResetSmithImage();
     // Control paths that join through their own adapters ("QEL", "DXLabs", "HRD").
     void RunOtherPath(const QString &controlProgram);

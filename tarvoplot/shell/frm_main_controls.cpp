@@ -59,7 +59,11 @@ QComboBox *comboBox(QWidget *parent, const char *name, const QStringList &items,
 }
 
 QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, QRect r) {
-    return place(parent, new QCheckBox(caption), name, r);
+    auto *box = place(parent, new QCheckBox(caption), name, r);
+    // Arial's metrics here run a few pixels wider than the boxes were drawn for; let a caption
+    // use the free space to its right rather than lose its last letters.
+    box->resize(std::max(r.width(), box->sizeHint().width()), r.height());
+    return box;
 }
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, QRect r) {
