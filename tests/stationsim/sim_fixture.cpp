@@ -42,22 +42,30 @@ bool SimProcess::start(const QStringList &arguments) {
     // Generous: a sanitizer build on a busy machine can take seconds to come up.
     QDeadlineTimer deadline(20000);
     QByteArray out;
-    while (!out.contains('\n') && !deadline.hasExpired()) {
+    while (out.count('\n') < 2 && !deadline.hasExpired()) {
         if (!m_process.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
             break;
         out += m_process.readAllStandardOutput();
     }
-    const QString line = QString::fromLocal8Bit(out.left(out.indexOf('\n')));
-    const QString prefix = QStringLiteral("meter: ");
-    const qsizetype arrow = line.indexOf(QStringLiteral(" -> "));
-    if (!line.startsWith(prefix) || arrow < 0) {
-        m_error = QStringLiteral("no meter line; stdout \"%1\", stderr \"%2\"")
+    const QStringList lines = QString::fromLocal8Bit(out).split(QLatin1Char('\n'));
+    // Splits "<prefix><slave> -> <link>"; false when the line is not like that.
+    auto announcement = [](const QString &line, const QString &prefix, QString *slave,
+                           QString *link) {
+        const qsizetype arrow = line.indexOf(QStringLiteral(" -> "));
+        if (!line.startsWith(prefix) || arrow < 0)
+            return false;
+        *slave = line.mid(prefix.size(), arrow - prefix.size());
+        *link = line.mid(arrow + 4);
+        return true;
+    };
+    if (lines.size() < 3 ||
+        !announcement(lines[0], QStringLiteral("meter: "), &m_slavePath, &m_linkPath) ||
+        !announcement(lines[1], QStringLiteral("radio: "), &m_radioSlavePath, &m_radioLinkPath)) {
+        m_error = QStringLiteral("no meter and radio lines; stdout \"%1\", stderr \"%2\"")
                       .arg(QString::fromLocal8Bit(out),
                            QString::fromLocal8Bit(m_process.readAllStandardError()));
         return false;
     }
-    m_slavePath = line.mid(prefix.size(), arrow - prefix.size());
-    m_linkPath = line.mid(arrow + 4);
     return true;
 }
 

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 // The stationsim process in a temporary config folder, started and waited for until it has
-// announced its meter link.
+// announced its meter and radio links.
 class SimProcess {
 public:
     SimProcess();
@@ -16,13 +16,17 @@ public:
     static QString executable();
 
     // Starts with --config-dir set to configDir() (unless the arguments name one) and waits
-    // for the "meter: <slave> -> <link>" line. False, with error(), when it never comes.
+    // for the lines "meter: <slave> -> <link>" and "radio: <slave> -> <link>". False, with
+    // error(), when they never come.
     bool start(const QStringList &arguments = {});
     QString error() const { return m_error; }
 
     QString configDir() const { return m_dir.path(); }
+    // The meter's device and link.
     QString slavePath() const { return m_slavePath; }
     QString linkPath() const { return m_linkPath; }
+    QString radioSlavePath() const { return m_radioSlavePath; }
+    QString radioLinkPath() const { return m_radioLinkPath; }
     QProcess &process() { return m_process; }
 
     // Sends the signal and waits for the process to end.
@@ -33,6 +37,8 @@ private:
     QProcess m_process;
     QString m_slavePath;
     QString m_linkPath;
+    QString m_radioSlavePath;
+    QString m_radioLinkPath;
     QString m_error;
 };
 

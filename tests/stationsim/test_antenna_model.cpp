@@ -118,30 +118,35 @@ void TestAntennaModel::swrAgainstFiftyOhms() {
 
 void TestAntennaModel::meterReadingFollowsTheStation_data() {
     QTest::addColumn<bool>("keyed");
+    QTest::addColumn<bool>("alwaysOn");
     QTest::addColumn<double>("watts");
     QTest::addColumn<double>("mhz");
     QTest::addColumn<double>("expectedDbm");
 
-    QTest::newRow("keyed, 10 W") << true << 10.0 << 14.2 << 40.0;
-    QTest::newRow("keyed, 100 W off resonance") << true << 100.0 << 13.6 << 50.0;
-    QTest::newRow("keyed, 1 mW") << true << 0.001 << 14.2 << 0.0;
-    QTest::newRow("unkeyed") << false << 10.0 << 14.2 << 0.0;
-    QTest::newRow("keyed, no power") << true << 0.0 << 14.2 << 0.0;
+    QTest::newRow("keyed, 10 W") << true << false << 10.0 << 14.2 << 40.0;
+    QTest::newRow("keyed, 100 W off resonance") << true << false << 100.0 << 13.6 << 50.0;
+    QTest::newRow("keyed, 1 mW") << true << false << 0.001 << 14.2 << 0.0;
+    QTest::newRow("unkeyed") << false << false << 10.0 << 14.2 << 0.0;
+    QTest::newRow("keyed, no power") << true << false << 0.0 << 14.2 << 0.0;
+    QTest::newRow("unkeyed, carrier always on") << false << true << 10.0 << 14.2 << 40.0;
+    QTest::newRow("carrier always on, no power") << false << true << 0.0 << 14.2 << 0.0;
 }
 
 void TestAntennaModel::meterReadingFollowsTheStation() {
     QFETCH(bool, keyed);
+    QFETCH(bool, alwaysOn);
     QFETCH(double, watts);
     QFETCH(double, mhz);
     QFETCH(double, expectedDbm);
 
     StationModel station;
     station.setKeyed(keyed);
+    station.setCarrierAlwaysOn(alwaysOn);
     station.setCarrierWatts(watts);
     station.setFrequencyMHz(mhz);
     const MeterReading reading = station.meterReading();
 
-    if (!keyed || watts <= 0) {
+    if (!(keyed || alwaysOn) || watts <= 0) {
         // No carrier, nothing to measure: every field reads zero.
         QCOMPARE(reading.powerWatts, 0.0);
         QCOMPARE(reading.impedanceOhms, 0.0);

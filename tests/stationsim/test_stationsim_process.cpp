@@ -1,5 +1,6 @@
-// The stationsim program as the demo and tarvoplot's tests run it: a separate process with a
-// pseudo-terminal linked into a config folder, answering meter commands until it is signalled.
+// The stationsim program as the demo and tarvoplot's tests run it: a separate process with
+// pseudo-terminals linked into a config folder, answering meter commands until it is signalled.
+// These cases are about the meter and the process; the radio has its own suite.
 
 #include "sim_fixture.h"
 
@@ -48,17 +49,24 @@ private slots:
 void TestStationSimProcess::announcesAndLinksItsPort_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("linkName");
+    QTest::addColumn<QString>("radioLinkName");
 
-    QTest::newRow("default port") << QStringList{} << QStringLiteral("com1");
-    QTest::newRow("port 3") << QStringList{QStringLiteral("--meter-port"), QStringLiteral("3")}
-                            << QStringLiteral("com3");
-    QTest::newRow("port 16") << QStringList{QStringLiteral("--meter-port"), QStringLiteral("16")}
-                             << QStringLiteral("com16");
+    QTest::newRow("default ports") << QStringList{} << "com1"
+                                   << "com2";
+    QTest::newRow("meter 3") << QStringList{"--meter-port", "3"} << "com3"
+                             << "com2";
+    QTest::newRow("meter 16, radio 1")
+        << QStringList{"--meter-port", "16", "--rig-port", "1"} << "com16"
+        << "com1";
+    QTest::newRow("meter 2, radio 1")
+        << QStringList{"--meter-port", "2", "--rig-port", "1"} << "com2"
+        << "com1";
 }
 
 void TestStationSimProcess::announcesAndLinksItsPort() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, linkName);
+    QFETCH(QString, radioLinkName);
 
     SimProcess sim;
     QVERIFY2(sim.start(arguments), qPrintable(sim.error()));
@@ -68,6 +76,14 @@ void TestStationSimProcess::announcesAndLinksItsPort() {
              QFileInfo(expectedLink).canonicalFilePath());
     QCOMPARE(QFile::symLinkTarget(expectedLink), sim.slavePath());
     QVERIFY(sim.slavePath().startsWith(QStringLiteral("/dev/pts/")));
+
+    const QString expectedRadioLink =
+        QDir(sim.configDir()).filePath(QStringLiteral("ports/") + radioLinkName);
+    QCOMPARE(QFileInfo(sim.radioLinkPath()).canonicalFilePath(),
+             QFileInfo(expectedRadioLink).canonicalFilePath());
+    QCOMPARE(QFile::symLinkTarget(expectedRadioLink), sim.radioSlavePath());
+    QVERIFY(sim.radioSlavePath().startsWith(QStringLiteral("/dev/pts/")));
+    QVERIFY(sim.radioSlavePath() != sim.slavePath());
 }
 
 void TestStationSimProcess::answersEachCommand_data() {
@@ -87,7 +103,7 @@ void TestStationSimProcess::answersEachCommand() {
     QFETCH(int, replies);
 
     SimProcess sim;
-    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    QVERIFY2(sim.start({QStringLiteral("--carrier-always-on")}), qPrintable(sim.error()));
     PortClient port;
     QVERIFY(port.open(sim.linkPath()));
     for (const QByteArray &piece : pieces) {
@@ -150,7 +166,8 @@ void TestStationSimProcess::readingFollowsOptions() {
     QFETCH(double, maxSwr);
 
     SimProcess sim;
-    QVERIFY2(sim.start(arguments), qPrintable(sim.error()));
+    QVERIFY2(sim.start(arguments << QStringLiteral("--carrier-always-on")),
+             qPrintable(sim.error()));
     PortClient port;
     QVERIFY(port.open(sim.linkPath()));
     QVERIFY(port.write(";P?"));
@@ -268,7 +285,9 @@ void TestStationSimProcess::endsCleanlyOnSignal() {
     }
     QCOMPARE(sim.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(sim.process().exitCode(), 0);
-    QVERIFY(!QFileInfo(sim.linkPath()).isSymLink()); // a stale link could name a reused pty
+    // A stale link could name a reused pty.
+    QVERIFY(!QFileInfo(sim.linkPath()).isSymLink());
+    QVERIFY(!QFileInfo(sim.radioLinkPath()).isSymLink());
 }
 
 void TestStationSimProcess::keepsALinkANewerSimulatorTookOver() {
@@ -278,13 +297,16 @@ void TestStationSimProcess::keepsALinkANewerSimulatorTookOver() {
     QVERIFY2(newer.start({QStringLiteral("--config-dir"), older.configDir()}),
              qPrintable(newer.error()));
     QCOMPARE(QFile::symLinkTarget(older.linkPath()), newer.slavePath());
+    QCOMPARE(QFile::symLinkTarget(older.radioLinkPath()), newer.radioSlavePath());
 
     QVERIFY(older.stopWith(SIGTERM));
     QCOMPARE(older.process().exitCode(), 0);
     QCOMPARE(QFile::symLinkTarget(newer.linkPath()), newer.slavePath());
+    QCOMPARE(QFile::symLinkTarget(newer.radioLinkPath()), newer.radioSlavePath());
 
     QVERIFY(newer.stopWith(SIGTERM));
     QVERIFY(!QFileInfo(newer.linkPath()).isSymLink());
+    QVERIFY(!QFileInfo(newer.radioLinkPath()).isSymLink());
 }
 
 void TestStationSimProcess::rejectsBadCommandLines_data() {
@@ -301,6 +323,17 @@ void TestStationSimProcess::rejectsBadCommandLines_data() {
                              << "--meter-port";
     QTest::newRow("port not a number")
         << QStringList{"--config-dir", "@DIR@", "--meter-port", "com1"} << 2 << "--meter-port";
+    QTest::newRow("radio port 0") << QStringList{"--config-dir", "@DIR@", "--rig-port", "0"} << 2
+                                  << "--rig-port";
+    QTest::newRow("radio port 17")
+        << QStringList{"--config-dir", "@DIR@", "--rig-port", "17"} << 2 << "--rig-port";
+    QTest::newRow("radio port not a number")
+        << QStringList{"--config-dir", "@DIR@", "--rig-port", "Com02"} << 2 << "--rig-port";
+    QTest::newRow("radio on the meter's port")
+        << QStringList{"--config-dir", "@DIR@", "--meter-port", "3", "--rig-port", "3"} << 2
+        << "must differ";
+    QTest::newRow("meter on the radio's default port")
+        << QStringList{"--config-dir", "@DIR@", "--meter-port", "2"} << 2 << "must differ";
     QTest::newRow("frequency 0") << QStringList{"--config-dir", "@DIR@", "--freq", "0"} << 2
                                  << "--freq";
     QTest::newRow("frequency negative")
@@ -344,8 +377,10 @@ void TestStationSimProcess::rejectsBadCommandLines() {
     const QString err = QString::fromLocal8Bit(sim.readAllStandardError());
     QVERIFY2(err.startsWith(QStringLiteral("stationsim: ")) && err.contains(complaint),
              qPrintable(err));
-    QVERIFY(!sim.readAllStandardOutput().contains("meter:"));
-    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("ports/com1"))));
+    const QByteArray out = sim.readAllStandardOutput();
+    QVERIFY(!out.contains("meter:") && !out.contains("radio:"));
+    for (const char *link : {"ports/com1", "ports/com2", "ports/com3"})
+        QVERIFY2(!QFileInfo(dir.filePath(QLatin1String(link))).isSymLink(), link);
 }
 
 void TestStationSimProcess::helpAndVersion_data() {
@@ -355,6 +390,8 @@ void TestStationSimProcess::helpAndVersion_data() {
                             << "--fault";
     QTest::newRow("-h") << "-h"
                         << "--config-dir";
+    QTest::newRow("--help, radio") << "--help"
+                                   << "--rig-port";
     QTest::newRow("--version") << "--version"
                                << "stationsim";
 }
