@@ -50,7 +50,8 @@ int bestFitDegree(const GraphAxisProperties &axis) {
 
 } // namespace
 
-GraphChart::GraphChart(QChart *chart) : chart_(chart), xAxis_(new QValueAxis) {
+GraphChart::GraphChart(QChart *chart)
+    : chart_(chart), xAxis_(new QValueAxis), dotsItem_(new GraphDotsItem(chart)) {
     chart_->setBackgroundRoundness(0);
     chart_->setMargins(QMargins(4, 4, 4, 4));
     chart_->setAnimationOptions(QChart::NoAnimation);
@@ -83,8 +84,10 @@ void GraphChart::apply(const GraphProperties &props, const ZoomWindow &zoom) {
     const int count = props.Data.subsets();
     if (subsets_.size() < size_t(count))
         subsets_.resize(size_t(count));
+    std::vector<GraphDotsItem::Dots> dots;
     for (int s = 0; s < int(subsets_.size()); ++s)
-        applySubset(props, s, subsets_[size_t(s)]);
+        applySubset(props, s, subsets_[size_t(s)], dots);
+    dotsItem_->setDots(std::move(dots));
     applyAxes(props, zoom);
     // Lay out now, so that a render straight after shows the new picture, legend included.
     if (QGraphicsLayout *layout = chart_->legend()->layout())
@@ -142,12 +145,8 @@ void GraphChart::show(QXYSeries *series, QValueAxis *y, bool wanted) {
         marker->setVisible(wanted);
 }
 
-void GraphChart::hideLegendMarker(QXYSeries *series) {
-    for (QLegendMarker *marker : chart_->legend()->markers(series))
-        marker->setVisible(false);
-}
-
-void GraphChart::applySubset(const GraphProperties &props, int subset, SubsetSeries &s) {
+void GraphChart::applySubset(const GraphProperties &props, int subset, SubsetSeries &s,
+                             std::vector<GraphDotsItem::Dots> &dots) {
     if (!s.line) {
         s.line = new QLineSeries;
         s.spline = new QSplineSeries;
@@ -159,12 +158,13 @@ void GraphChart::applySubset(const GraphProperties &props, int subset, SubsetSer
     const int method = props.Axes[size_t(axis)].PlottingMethod;
     const bool spline = shown && method == GraphMethodSpline;
     const bool bestFit = shown && method == GraphMethodBestFit;
-    const bool line = shown && !spline;
+    const bool line = shown && !spline && !bestFit;
 
     show(s.line, y, line);
     show(s.spline, y, spline);
     show(s.fit, y, bestFit);
-    s.dots = !shown ? nullptr : spline ? static_cast<QXYSeries *>(s.spline) : s.line;
+    QXYSeries *drawn = spline ? static_cast<QXYSeries *>(s.spline) : bestFit ? s.fit : s.line;
+    s.dots = shown ? drawn : nullptr;
     if (!shown)
         return;
 
@@ -176,19 +176,15 @@ void GraphChart::applySubset(const GraphProperties &props, int subset, SubsetSer
     const SubsetStyle style = props.style(subset);
     const QPen pen = SeriesPen(style);
     const double marker = MarkerDiameter(style, 0);
-    s.dots->replace(buffer_);
+    // The best-fit series carries the fitted curve; the measured values show as its dots.
+    s.dots->replace(bestFit
+                        ? BestFitCurve(buffer_, bestFitDegree(props.Axes[size_t(axis)]), FitSamples)
+                        : buffer_);
     s.dots->setName(style.Label);
-    s.dots->setPen(bestFit ? QPen(Qt::NoPen) : pen);
-    s.dots->setColor(style.Color);
-    s.dots->setPointsVisible(marker > 0 || bestFit);
-    s.dots->setMarkerSize(marker > 0 ? marker : 4);
-
-    if (bestFit) {
-        s.fit->replace(BestFitCurve(buffer_, bestFitDegree(props.Axes[size_t(axis)]), FitSamples));
-        s.fit->setName(style.Label);
-        s.fit->setPen(pen);
-        hideLegendMarker(s.dots); // the curve stands for the series in the legend
-    }
+    s.dots->setPen(pen);
+    s.dots->setPointsVisible(false); // the markers are drawn by the dots item
+    if (marker > 0)
+        dots.push_back({s.dots, style.Color, marker, buffer_});
 }
 
 void GraphChart::applyAxes(const GraphProperties &props, const ZoomWindow &zoom) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/charts/graph_dots_item.h"
 #include "platform/charts/graph_properties.h"
 #include "platform/charts/zoom_window.h"
 
@@ -26,8 +27,8 @@ public:
 
     void apply(const GraphProperties &props, const ZoomWindow &zoom);
 
-    // The series that carries the dots of a subset, for mapping its points to the screen;
-    // null when the subset is not drawn.
+    // The series shown for a subset, for mapping its points to the screen; null when the
+    // subset is not drawn.
     QXYSeries *dotSeries(int subset) const;
     QValueAxis *yAxis(int axis) const { return yAxes_[size_t(axis)]; }
     QValueAxis *xAxis() const { return xAxis_; }
@@ -37,22 +38,24 @@ public:
 private:
     // One subset's series, owned by the chart. Only those its plotting method needs are shown.
     struct SubsetSeries {
-        QLineSeries *line = nullptr;     // line method; dots of the best-fit method
+        QLineSeries *line = nullptr;     // line method
         QSplineSeries *spline = nullptr; // spline method
         QLineSeries *fit = nullptr;      // best-fit curve
-        QXYSeries *dots = nullptr;       // the one of these that carries the data points
+        QXYSeries *dots = nullptr;       // the one of these that is shown
     };
 
     void applyTexts(const GraphProperties &props);
-    void applySubset(const GraphProperties &props, int subset, SubsetSeries &s);
+    // Shows the series of one subset and adds its markers to `dots`.
+    void applySubset(const GraphProperties &props, int subset, SubsetSeries &s,
+                     std::vector<GraphDotsItem::Dots> &dots);
     void applyAxes(const GraphProperties &props, const ZoomWindow &zoom);
     void show(QXYSeries *series, QValueAxis *y, bool wanted);
-    void hideLegendMarker(QXYSeries *series);
 
     QChart *chart_;
     QValueAxis *xAxis_;
     std::array<QValueAxis *, GraphProperties::MaxAxes> yAxes_{};
     std::vector<SubsetSeries> subsets_;
+    GraphDotsItem *dotsItem_; // owned by the chart
     QList<QPointF> buffer_;
 };
 

@@ -4,6 +4,7 @@
 #include <QChart>
 #include <QSignalSpy>
 #include <QValueAxis>
+#include <QXYSeries>
 #include <QtTest>
 
 using namespace tarvo;
@@ -275,24 +276,30 @@ void TestGraphWidget::exportActionRaisesSignal() {
 void TestGraphWidget::plottingMethodChoosesSeries_data() {
     QTest::addColumn<int>("method");
     QTest::addColumn<QString>("drawnAs");
-    QTest::addColumn<int>("seriesInChart");
-    QTest::newRow("line") << GraphMethodLine << "QLineSeries" << 2;
-    QTest::newRow("spline") << GraphMethodSpline << "QSplineSeries" << 2;
-    QTest::newRow("best fit: dots and a fitted curve") << GraphMethodBestFit << "QLineSeries" << 4;
+    QTest::addColumn<bool>("throughThePoints");
+    QTest::newRow("line") << GraphMethodLine << "QLineSeries" << true;
+    QTest::newRow("spline") << GraphMethodSpline << "QSplineSeries" << true;
+    QTest::newRow("best fit: a sampled curve") << GraphMethodBestFit << "QLineSeries" << false;
 }
 
 void TestGraphWidget::plottingMethodChoosesSeries() {
     QFETCH(int, method);
     QFETCH(QString, drawnAs);
-    QFETCH(int, seriesInChart);
+    QFETCH(bool, throughThePoints);
     GraphWidget g;
     loadTwoAxes(g, method);
     g.syncChart();
-    QCOMPARE(g.visibleSeriesCount(), seriesInChart);
-    for (QAbstractSeries *s : g.chart()->series())
-        if (s->name() == "Reactance" && s->isVisible())
-            QVERIFY(QString(s->metaObject()->className()) == drawnAs ||
-                    method == GraphMethodBestFit);
+    QCOMPARE(g.visibleSeriesCount(), 2);
+    for (QAbstractSeries *s : g.chart()->series()) {
+        if (!s->isVisible())
+            continue;
+        QCOMPARE(QString(s->metaObject()->className()), drawnAs);
+        const auto *xy = static_cast<QXYSeries *>(s);
+        if (throughThePoints)
+            QCOMPARE(xy->count(), int(Y0.size()));
+        else
+            QVERIFY(xy->count() > int(Y0.size()));
+    }
 }
 
 void TestGraphWidget::rebuildsLeaveNoSeriesBehind() {
