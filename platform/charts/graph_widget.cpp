@@ -111,7 +111,8 @@ void GraphWidget::propertiesChanged() {
         this,
         [this] {
             syncQueued_ = false;
-            syncIfStale();
+            if (isVisible()) // a hidden graph catches up when it is next painted
+                syncIfStale();
         },
         Qt::QueuedConnection);
 }
