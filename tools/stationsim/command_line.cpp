@@ -26,7 +26,7 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, SimOptions *op
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption configDir(
         QStringLiteral("config-dir"),
-        QStringLiteral("Config folder of tarvoplot; the port link goes into its ports/ folder."),
+        QStringLiteral("Config folder of tarvoplot; the port links go into its ports/ folder."),
         QStringLiteral("DIR"));
     const QCommandLineOption meterPort(QStringLiteral("meter-port"),
                                        QStringLiteral("Port number of the meter, 1 to 16."),
