@@ -1,5 +1,6 @@
 #include "qelbridge/broker.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "qelbridge/interface/qelbridge_names.h"
@@ -122,7 +123,9 @@ void Broker::onPartyGone(const QString &party) {
     m_relay.forgetService(party);
     for (const auto &[id, rig] : m_rigs)
         rig->dropSubscriber(party);
-    const HoldBook::Dropped dropped = m_holds.dropParty(party);
+    HoldBook::Dropped dropped = m_holds.dropParty(party);
+    // Newest first: the bus library removes exported objects cheaply from the end.
+    std::sort(dropped.connectors.rbegin(), dropped.connectors.rend());
     for (quint64 id : dropped.connectors)
         dropConnector(id);
     // Every one of these releases leaves the same "1"; once for the lot is the same result.

@@ -1,6 +1,7 @@
 #include "qelbridge/qelconnector.h"
 
 #include "qelbridge/interface/qelbridge_names.h"
+#include "qelbridge/object_path.h"
 #include "qelconnector_adaptor.h"
 
 namespace qelbridge {
@@ -11,7 +12,7 @@ QelConnector::QelConnector(quint64 id, ConnectorOwner &owner, QObject *parent)
 }
 
 QString QelConnector::path() const {
-    return QString::fromLatin1(kConnectorPathPrefix) + QString::number(m_id);
+    return objectPath(kConnectorPathPrefix, m_id);
 }
 
 QDBusObjectPath QelConnector::QelMan() {

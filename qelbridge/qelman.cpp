@@ -2,6 +2,7 @@
 
 #include "qelbridge/event_relay.h"
 #include "qelbridge/interface/qelbridge_names.h"
+#include "qelbridge/object_path.h"
 #include "qelman_adaptor.h"
 
 namespace qelbridge {
@@ -16,7 +17,7 @@ QelMan::QelMan(quint64 id, EventRelay &relay, RigOwner &owner, QObject *parent)
 }
 
 QString QelMan::path() const {
-    return QString::fromLatin1(kRigPathPrefix) + QString::number(m_id);
+    return objectPath(kRigPathPrefix, m_id);
 }
 
 void QelMan::raise(const char *event) {
