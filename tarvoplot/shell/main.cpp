@@ -32,6 +32,9 @@ int main(int argc, char **argv) {
         return 2;
     }
 
+    if (options.batchSweep)
+        return tarvo::RunBatchSweep(options);
+
     QApplication::setStyle(
         new tarvo::ClassicMetricsStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     tarvo::frmMain window(tarvo::ShellEnvironment{options.configDir, {}});
