@@ -1,5 +1,6 @@
 // Rebuilding a chart after every measured point: a full ConfigureGraph or ConfigureSmithChart
 // of a 500-point data set plus one render at the chart's on-screen size.
+#include "bench/bench_app.h"
 #include "platform/charts/graph_widget.h"
 #include "platform/charts/smith_chart_widget.h"
 #include "tarvoplot/charts/graph_view.h"
@@ -13,18 +14,6 @@
 #include <cmath>
 
 namespace {
-
-// Widgets need an application object; the benchmark's main does not make one.
-void ensureApplication() {
-    if (QCoreApplication::instance())
-        return;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tarvoplot-bench";
-    static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
 
 // A dipole-like sweep over 500 points: resistance and reactance cross through resonance.
 tarvo::SweepDataSet sweep(int points) {
