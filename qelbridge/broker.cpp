@@ -62,8 +62,10 @@ QelMan *Broker::createRig() {
     return rig;
 }
 
-QDBusObjectPath Broker::handOutRig(const QString &party) {
-    // A connector is only reachable while alive, and while one is alive SharedRig is set.
+QDBusObjectPath Broker::handOutRig(QelConnector &connector, const QString &party) {
+    if (!m_connectors.contains(connector.id()))
+        return {};
+    // While a connector is alive, SharedRig is set.
     m_holds.holdRig(party, SharedRig->id());
     m_parties.watch(party);
     updateLifetime();

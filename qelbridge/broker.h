@@ -40,7 +40,7 @@ signals:
     void finished();
 
 private:
-    QDBusObjectPath handOutRig(const QString &party) override;
+    QDBusObjectPath handOutRig(QelConnector &connector, const QString &party) override;
     bool releaseConnector(QelConnector &connector, const QString &party) override;
     bool releaseRigHold(QelMan &rig, const QString &party) override;
     void noteSubscriber(const QString &party) override;

@@ -16,7 +16,11 @@ QString QelConnector::path() const {
 }
 
 QDBusObjectPath QelConnector::QelMan() {
-    return m_owner.handOutRig(message().service());
+    // A call queued before this connector's release may still arrive here.
+    const QDBusObjectPath rig = m_owner.handOutRig(*this, message().service());
+    if (rig.path().isEmpty())
+        sendErrorReply(QDBusError::UnknownObject, QStringLiteral("%1 was released").arg(path()));
+    return rig;
 }
 
 void QelConnector::Release() {

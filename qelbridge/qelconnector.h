@@ -13,7 +13,8 @@ class QelConnector;
 class ConnectorOwner {
 public:
     virtual ~ConnectorOwner() = default;
-    virtual QDBusObjectPath handOutRig(const QString &party) = 0;
+    // An empty path when the connector was released meanwhile.
+    virtual QDBusObjectPath handOutRig(QelConnector &connector, const QString &party) = 0;
     virtual bool releaseConnector(QelConnector &connector, const QString &party) = 0;
 };
 

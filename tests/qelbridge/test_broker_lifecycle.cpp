@@ -158,6 +158,7 @@ void TestBrokerLifecycle::failingSettingsWriteChangesNothingElse() {
 
 enum class BadRelease {
     ConnectorTwice,
+    ConnectorUsedRightAfterRelease,
     OthersConnector,
     RigNeverObtained,
     RigOnceTooOften,
@@ -171,6 +172,8 @@ void TestBrokerLifecycle::badReleaseIsAnErrorReply_data() {
     QTest::addColumn<QString>("error");
     QTest::newRow("connector released twice")
         << BadRelease::ConnectorTwice << "org.freedesktop.DBus.Error.UnknownObject";
+    QTest::newRow("connector used right after its release")
+        << BadRelease::ConnectorUsedRightAfterRelease << "org.freedesktop.DBus.Error.UnknownObject";
     QTest::newRow("another party's connector")
         << BadRelease::OthersConnector << QString::fromLatin1(kErrorNotHeld);
     QTest::newRow("rig object never obtained")
@@ -198,6 +201,25 @@ void TestBrokerLifecycle::badReleaseIsAnErrorReply() {
         QCOMPARE(release(a, connectorA).type(), QDBusMessage::ReplyMessage);
         reply = release(a, connectorA);
         break;
+    case BadRelease::ConnectorUsedRightAfterRelease: {
+        // The last connector, its release and a use of it on their way together.
+        QCOMPARE(release(b, connectorB).type(), QDBusMessage::ReplyMessage);
+        QDBusMessage releaseCall =
+            QDBusMessage::createMethodCall(QString::fromLatin1(kServiceName), connectorA,
+                                           QString::fromLatin1(kConnectorInterface), "Release");
+        QDBusMessage qelManCall =
+            QDBusMessage::createMethodCall(QString::fromLatin1(kServiceName), connectorA,
+                                           QString::fromLatin1(kConnectorInterface), "QelMan");
+        QDBusPendingCall released = a.asyncCall(releaseCall);
+        QDBusPendingCall handedOut = a.asyncCall(qelManCall);
+        released.waitForFinished();
+        handedOut.waitForFinished();
+        QVERIFY(!released.isError());
+        QCOMPARE(handedOut.reply().type(), QDBusMessage::ErrorMessage);
+        QCOMPARE(handedOut.reply().errorName(), error);
+        QCOMPARE(rigProperty(a, rig, "Freq"), QVariant(50.1)); // still held by A
+        return;
+    }
     case BadRelease::OthersConnector:
         reply = release(a, connectorB);
         break;
