@@ -1,11 +1,24 @@
 // Dispatch of the control paths that are reached through other programs.
+#include "platform/dde/dde_conversation.h"
+#include "tarvoplot/rig/qel_broker_link.h"
 #include "tarvoplot/shell/frm_main.h"
 
 namespace tarvo {
 
 void frmMain::RunOtherPath(const QString &controlProgram) {
     // Any text that names no path sweeps nothing: Run has then only cleared the data.
-    Q_UNUSED(controlProgram);
+    if (controlProgram == u"QEL")
+        SweepViaBroker();
+    else if (controlProgram == u"DXLabs")
+        SweepViaCommander();
+    else if (controlProgram == u"HRD")
+        SweepViaHRD();
 }
+
+void frmMain::SweepViaCommander() {}
+
+void frmMain::SweepViaHRD() {}
+
+void frmMain::SweepViaBroker() {}
 
 } // namespace tarvo

@@ -18,7 +18,9 @@ class QTimer;
 
 namespace tarvo {
 
+class DdeConversation;
 class GraphWidget;
+class QelBrokerLink;
 class RigPath;
 class SerialComm;
 class SweepClock;
@@ -66,6 +68,9 @@ public:
     void cmdReset_Click();
     void RunSweep(RigPath &path);
     void SweepViaRig();
+    void SweepViaCommander();
+    void SweepViaHRD();
+    void SweepViaBroker();
     bool sweepRunning() const { return m_sweepRunning; }
     // The chart of the current parameter, rebuilt.
     void RedrawChart();

@@ -1,8 +1,10 @@
 // Construction, start-up, the two window modes, the Help menu and closing.
 #include "platform/charts/graph_widget.h"
 #include "platform/charts/smith_chart_widget.h"
+#include "platform/dde/dde_conversation.h"
 #include "platform/serial/serial_comm.h"
 #include "platform/ui/message_box.h"
+#include "tarvoplot/rig/qel_broker_link.h"
 #include "tarvoplot/shell/frm_main.h"
 #include "tarvoplot/shell/twips.h"
 
