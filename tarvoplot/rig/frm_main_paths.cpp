@@ -1,6 +1,5 @@
 // Dispatch of the control paths that are reached through other programs.
 #include "platform/dde/dde_conversation.h"
-#include "tarvoplot/rig/qel_broker_link.h"
 #include "tarvoplot/shell/frm_main.h"
 
 namespace tarvo {
@@ -18,7 +17,5 @@ void frmMain::RunOtherPath(const QString &controlProgram) {
 void frmMain::SweepViaCommander() {}
 
 void frmMain::SweepViaHRD() {}
-
-void frmMain::SweepViaBroker() {}
 
 } // namespace tarvo
