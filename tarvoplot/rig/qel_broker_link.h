@@ -1,11 +1,17 @@
 #pragma once
 
+#include "qelbridge/interface/qelbridge_client.h"
+
+#include <memory>
+
 namespace tarvo {
 
-// The main program's hold on the broker: its connector and the shared rig object.
+// The main program's hold on the broker: the connector of the last broker sweep and the rig
+// object last read from it. Replacing either releases the one it replaces.
 class QelBrokerLink {
 public:
-    virtual ~QelBrokerLink() = default;
+    std::unique_ptr<qelbridge::QelConnectorHandle> connector;
+    std::unique_ptr<qelbridge::QelManHandle> rig;
 };
 
 } // namespace tarvo

@@ -101,7 +101,13 @@ public:
     int16_t LineCount = 0;
     int MeterPortNumber = 1;
     QString StepText;    // the Step list's text without " kHz"
-    int16_t RigMode = 0; // Kenwood mode number of the last radio sweep
+    int16_t RigMode = 0; // mode code of the last broker or radio sweep
+    QString RigFreq;     // frequency text of the last DDE point (kHz or Hz by path)
+    QString RigModeText; // mode text of the last DDE point
+    // Text8's DDE link to Commander or HRD; it stays open between sweeps.
+    std::unique_ptr<DdeConversation> Text8Link;
+    // The broker's connector and rig object, kept until the next broker sweep or exit.
+    std::unique_ptr<QelBrokerLink> BrokerLink;
 
     // --- Controls, named as the program has always named them ---
     GraphWidget *PesgoLite1 = nullptr;

@@ -1,0 +1,104 @@
+#include "tarvoplot/rig/broker_rig_path.h"
+
+#include "qelbridge/interface/qelbridge_enums.h"
+#include "tarvoplot/rig/qel_broker_link.h"
+#include "tarvoplot/shell/frm_main.h"
+
+#include <QComboBox>
+#include <QDBusConnection>
+
+namespace tarvo {
+
+namespace {
+
+const QString BrokerMissing = QStringLiteral("QEL broker not running.");
+
+// The broker answers at once; a call that takes longer than this is a broker that hangs.
+constexpr int CallTimeoutMs = 5000;
+
+bool succeeded(const QDBusPendingReply<> &reply) {
+    QDBusPendingReply<> r = reply;
+    r.waitForFinished();
+    return r.isValid() && !r.isError();
+}
+
+std::optional<int> brokerMode(int xmitModeIndex) {
+    switch (xmitModeIndex) {
+    case 0:
+        return qelbridge::qelCWW;
+    case 1:
+        return qelbridge::qelAMW;
+    case 2:
+        return qelbridge::qelFSKL;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QString BrokerRigPath::failureMessage() const {
+    return BrokerMissing;
+}
+
+qelbridge::QelManHandle *BrokerRigPath::readRig() {
+    QelBrokerLink &link = *m_window.BrokerLink;
+    if (!link.connector)
+        return nullptr;
+    auto rig = link.connector->qelMan();
+    if (rig)
+        rig->rig().setTimeout(CallTimeoutMs);
+    link.rig = std::move(rig); // the reference it replaces is released here
+    return link.rig.get();
+}
+
+bool BrokerRigPath::Prepare() {
+    if (!m_window.BrokerLink)
+        m_window.BrokerLink = std::make_unique<QelBrokerLink>();
+    QelBrokerLink &link = *m_window.BrokerLink;
+    // The new connector exists before the old one is released.
+    auto connector = qelbridge::QelConnectorHandle::create(QDBusConnection::sessionBus());
+    if (!connector) {
+        m_window.ShowMessage(BrokerMissing);
+        return false;
+    }
+    link.connector = std::move(connector);
+    qelbridge::QelManHandle *rig = readRig();
+    if (auto mode = brokerMode(m_window.Combo4->currentIndex()))
+        m_window.RigMode = static_cast<int16_t>(*mode);
+    if (!rig || !succeeded(rig->rig().SetMode(m_window.RigMode))) {
+        m_window.ShowMessage(BrokerMissing);
+        return false;
+    }
+    return true;
+}
+
+bool BrokerRigPath::SetFreqMode(double tunedMHz) {
+    qelbridge::QelManHandle *rig = readRig();
+    return rig && succeeded(rig->rig().SetFreq(tunedMHz));
+}
+
+bool BrokerRigPath::keyLine(int ptt) {
+    qelbridge::QelManHandle *rig = readRig();
+    return rig && succeeded(rig->rig().SetMode(m_window.RigMode)) &&
+           succeeded(rig->rig().SetPTT(ptt));
+}
+
+bool BrokerRigPath::Transmit() {
+    return keyLine(qelbridge::qelPTTTX);
+}
+
+bool BrokerRigPath::Receive() {
+    return keyLine(qelbridge::qelPTTRX);
+}
+
+} // namespace tarvo
+
+namespace tarvo {
+
+void frmMain::SweepViaBroker() {
+    BrokerRigPath path(*this);
+    RunSweep(path);
+}
+
+} // namespace tarvo
