@@ -14,8 +14,4 @@ void frmMain::RunOtherPath(const QString &controlProgram) {
         SweepViaHRD();
 }
 
-void frmMain::SweepViaCommander() {}
-
-void frmMain::SweepViaHRD() {}
-
 } // namespace tarvo

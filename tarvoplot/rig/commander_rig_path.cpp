@@ -1,0 +1,60 @@
+#include "tarvoplot/rig/commander_rig_path.h"
+
+#include "platform/dde/dde_conversation.h"
+#include "tarvoplot/rig/dde_commands.h"
+#include "tarvoplot/rig/rig_commands.h"
+#include "tarvoplot/rig/text8_link.h"
+#include "tarvoplot/shell/frm_main.h"
+
+#include <QComboBox>
+
+namespace tarvo {
+
+namespace {
+const QString CommanderMissing = QStringLiteral("Commander not running.");
+} // namespace
+
+bool CommanderRigPath::Prepare() {
+    if (OpenText8Link(m_window, CommanderApplication, CommanderTopic, CommanderItem))
+        return true;
+    m_window.ShowMessage(CommanderMissing);
+    return false;
+}
+
+bool CommanderRigPath::SetFreqMode(double tunedMHz) {
+    m_window.RigFreq = RigFreqText(tunedMHz);
+    // XMIT Mode is read at every point; no selection keeps the text sent last.
+    if (auto mode = CommanderModeText(m_window.Combo4->currentIndex()))
+        m_window.RigModeText = *mode;
+    UpdateXCVRFreqMode(m_window.RigFreq, m_window.RigModeText);
+    return true;
+}
+
+bool CommanderRigPath::Transmit() {
+    SetTransmit();
+    return true;
+}
+
+bool CommanderRigPath::Receive() {
+    SetReceive();
+    return true;
+}
+
+void CommanderRigPath::UpdateXCVRFreqMode(const QString &theFreq, const QString &theMode) {
+    execute(CommanderFreqModeCommand(theFreq, theMode));
+}
+
+void CommanderRigPath::SetTransmit() {
+    execute(CommanderTransmitCommand());
+}
+
+void CommanderRigPath::SetReceive() {
+    execute(CommanderReceiveCommand());
+}
+
+void CommanderRigPath::execute(const QString &command) {
+    if (m_window.Text8Link)
+        m_window.Text8Link->execute(command);
+}
+
+} // namespace tarvo
