@@ -1,0 +1,36 @@
+// A broker that cannot be reached ends the sweep with one message instead of waiting.
+#include "support/pty_meter.h"
+#include "support/virtual_clock.h"
+#include "support/window_fixture.h"
+#include "tarvoplot/shell/frm_main.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace tarvo;
+
+class TestBrokerUnreachable : public QObject {
+    Q_OBJECT
+private slots:
+    void noBusNoBroker() {
+        QTemporaryDir dir;
+        qputenv("DBUS_SESSION_BUS_ADDRESS",
+                "unix:path=" + dir.filePath("no-bus-here").toLocal8Bit());
+        PtyMeter meter;
+        QVERIFY(meter.start(dir.path(), 1));
+        MessageRecorder messages;
+        frmMain window(ShellEnvironment{dir.path(), std::make_shared<VirtualClock>()});
+        window.StartUp();
+        window.Combo6->setEditText(QStringLiteral("QEL"));
+        window.cmdRun->click();
+        QCOMPARE(messages.texts, QStringList{QStringLiteral("QEL broker not running.")});
+        QVERIFY(window.Timer1->isActive());
+        QVERIFY(window.cmdRun->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestBrokerUnreachable)
+#include "test_broker_unreachable.moc"
