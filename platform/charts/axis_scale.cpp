@@ -2,6 +2,7 @@
 
 #include "platform/charts/chart_codes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -42,6 +43,15 @@ AxisRange ScaleRange(double dataMin, double dataMax, int scaleControl, double ma
         return openedUp(manualMin, manualMax);
 
     AxisRange data = openedUp(dataMin, dataMax);
+    if (!fixedMin && !fixedMax) {
+        // The meter reads to a tenth of an ohm or a degree: a span of a few hundredths would
+        // blow its rounding up into a jagged curve. Show at least a tenth of the magnitude.
+        const double least = 0.1 * std::max(std::fabs(data.min), std::fabs(data.max));
+        if (data.max - data.min < least) {
+            const double centre = (data.max + data.min) / 2;
+            data = {centre - least / 2, centre + least / 2};
+        }
+    }
     if (fixedMin)
         data.min = manualMin;
     if (fixedMax)

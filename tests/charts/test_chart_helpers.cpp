@@ -92,6 +92,8 @@ void TestChartHelpers::scaleRange_data() {
         << 3.0 << 17.0 << PEMSC_NONE << 0.0 << 0.0 << 0.0 << 20.0;
     QTest::newRow("automatic, value on a step gets room")
         << 25.0 << 50.0 << PEMSC_NONE << 0.0 << 0.0 << 20.0 << 60.0;
+    QTest::newRow("meter rounding is not magnified")
+        << 56.96 << 57.01 << PEMSC_NONE << 0.0 << 0.0 << 54.0 << 60.0;
     QTest::newRow("all values equal") << 50.0 << 50.0 << PEMSC_NONE << 0.0 << 0.0 << 40.0 << 60.0;
     QTest::newRow("all zero") << 0.0 << 0.0 << PEMSC_NONE << 0.0 << 0.0 << -1.5 << 1.5;
     QTest::newRow("fixed bottom") << 0.5 << 17.0 << PEMSC_MIN << 0.0 << 0.0 << 0.0 << 20.0;
