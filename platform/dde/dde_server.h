@@ -38,6 +38,7 @@ public:
     QString value(const QString &item) const { return m_values.value(item); }
     void setValue(const QString &item, const QString &value);
 
+public slots:
     Q_SCRIPTABLE void Execute(const QString &command);
     Q_SCRIPTABLE QString Advise(const QString &item);
 

@@ -18,8 +18,9 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, SimOptions *op
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Simulates the station for Tarvo Plot: a vector wattmeter and a Kenwood "
-                       "or K2 radio, each on a pseudo-terminal linked as DIR/ports/comN, and a "
-                       "dipole resonant near 14.2 MHz. The meter measures the antenna at the "
+                       "or K2 radio, each on a pseudo-terminal linked as DIR/ports/comN, "
+                       "Commander and HRD on the D-Bus session bus, and a dipole resonant near "
+                       "14.2 MHz. The meter measures the antenna at the "
                        "frequency the radio is tuned to, while the radio is keyed. Runs until "
                        "SIGTERM or SIGINT, then removes its links."));
     const QCommandLineOption helpOption = parser.addHelpOption();
@@ -50,7 +51,10 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, SimOptions *op
         QStringLiteral("carrier-always-on"),
         QStringLiteral("Keep the carrier on whatever the radio is told, so the meter measures "
                        "without a radio program."));
-    parser.addOptions({configDir, meterPort, rigPort, freq, power, fault, carrierAlwaysOn});
+    const QCommandLineOption noDde(
+        QStringLiteral("no-dde"),
+        QStringLiteral("Do not serve Commander and HRD on the D-Bus session bus."));
+    parser.addOptions({configDir, meterPort, rigPort, freq, power, fault, carrierAlwaysOn, noDde});
 
     auto error = [&](const QString &text) {
         *message = text;
@@ -111,6 +115,7 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, SimOptions *op
                          .arg(meterFaultNames().join(QStringLiteral(", ")), parser.value(fault)));
     parsed.meterFault = *mode;
     parsed.carrierAlwaysOn = parser.isSet(carrierAlwaysOn);
+    parsed.ddeServers = !parser.isSet(noDde);
 
     *options = parsed;
     return CommandLineOutcome::Run;

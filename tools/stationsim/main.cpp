@@ -3,13 +3,17 @@
 // antenna at the tuned frequency while the carrier is on.
 //
 // On start it prints one line per instrument, "meter: <slave device> -> <link>" and then
-// "radio: <slave device> -> <link>", and flushes, so a caller can wait for them. On SIGTERM or
-// SIGINT it removes its links (unless a newer simulator has replaced them) and exits with 0: a
-// dangling link could name a pseudo-terminal that the system later hands to something else.
+// "radio: <slave device> -> <link>", and flushes, so a caller can wait for them. The Commander
+// and HRD servers on the session bus are up by then; each one running adds a line after those,
+// "commander: <bus name> <object path>" and "hrd: ...", or one "dde: ..." line says why none
+// runs. On SIGTERM or SIGINT it removes its links (unless a newer simulator has replaced them)
+// and exits with 0: a dangling link could name a pseudo-terminal that the system later hands to
+// something else.
 
 #include "platform/pty/pseudo_terminal.h"
 #include "platform/serial/port_map.h"
 #include "tools/stationsim/command_line.h"
+#include "tools/stationsim/dde_station_servers.h"
 #include "tools/stationsim/meter_responder.h"
 #include "tools/stationsim/quit_on_signals.h"
 #include "tools/stationsim/radio_responder.h"
@@ -118,10 +122,28 @@ int main(int argc, char **argv) {
                                      "without a word\n");
         });
 
+    StationDdeServers ddeServers;
+    if (options.ddeServers) {
+        ddeServers = startStationDdeServers(QDBusConnection::sessionBus(), station);
+        for (const QString &problem : std::as_const(ddeServers.problems))
+            std::fprintf(stderr, "stationsim: %s\n", qPrintable(problem));
+        for (const auto &server : std::as_const(ddeServers.running))
+            QObject::connect(server.get(), &StationDdeServer::commandIgnored, &app,
+                             [server = server.get()](const QString &text) {
+                                 if (server->commandsIgnored() <= kMostReportedRadioCommands)
+                                     std::fprintf(stderr,
+                                                  "stationsim: %s: refused command \"%s\"\n",
+                                                  qPrintable(server->serviceName()),
+                                                  qPrintable(shown(text.toUtf8())));
+                             });
+    }
+
     std::printf("meter: %s -> %s\n", qPrintable(meterPort.slavePath()),
                 qPrintable(linkPath(portsDir, options.meterPort)));
     std::printf("radio: %s -> %s\n", qPrintable(radioPort.slavePath()),
                 qPrintable(linkPath(portsDir, options.rigPort)));
+    for (const QString &line : std::as_const(ddeServers.announcements))
+        std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
 
     app.exec();
