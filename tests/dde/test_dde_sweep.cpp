@@ -1,0 +1,378 @@
+// Sweeps through Commander ("DXLabs") and HRD on a private session bus: the exact execute
+// strings a recording server gets, the point cycle's waits, the hot link in Text8, and servers
+// that are missing, refuse, leave or hang.
+#include "private_session_bus.h"
+#include "recording_server.h"
+#include "support/pty_meter.h"
+#include "support/virtual_clock.h"
+#include "support/window_fixture.h"
+#include "tarvoplot/shell/frm_main.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace tarvo;
+
+namespace {
+
+const QString CommanderMissing = QStringLiteral("Commander not running.");
+const QString HrdMissing = QStringLiteral("HRD not running.");
+
+std::unique_ptr<RecordingServer> commanderServer(const QString &value = QStringLiteral("0")) {
+    return std::make_unique<RecordingServer>(QStringLiteral("CI-V Commander"),
+                                             QStringLiteral("DDEServer"),
+                                             QStringLiteral("DDECommand"), value);
+}
+
+std::unique_ptr<RecordingServer> hrdServer(const QString &value = QStringLiteral("0")) {
+    return std::make_unique<RecordingServer>(QStringLiteral("HRD_RADIO_000"),
+                                             QStringLiteral("HRD_CAT"), QStringLiteral("HRD_HERTZ"),
+                                             value);
+}
+
+std::unique_ptr<RecordingServer> serverFor(const QString &program) {
+    return program == u"HRD" ? hrdServer() : commanderServer();
+}
+
+// Logs each wait together with the last command the server had by then, so the log shows
+// what was sent between the waits.
+class CommandClock : public VirtualClock {
+public:
+    QStringList entries;
+    RecordingServer *server = nullptr;
+
+    void sleep(int ms) override {
+        entries << QStringLiteral("sleep %1 after %2").arg(ms).arg(lastCommand());
+        VirtualClock::sleep(ms);
+    }
+    void processEventsUntilNextSecond() override {
+        entries << QStringLiteral("events after %1").arg(lastCommand());
+        VirtualClock::processEventsUntilNextSecond();
+    }
+
+private:
+    QString lastCommand() const {
+        const QStringList commands = server ? server->commands() : QStringList();
+        return commands.isEmpty() ? QStringLiteral("nothing") : commands.constLast();
+    }
+};
+
+QStringList commanderPoint(const QString &kHz, const QString &modeField) {
+    return {QStringLiteral("000xcvrfreqmode<xcvrfreq:%1>%2").arg(kHz.size()).arg(kHz) + modeField,
+            QStringLiteral("000transmit"), QStringLiteral("000receive")};
+}
+
+QStringList hrdPoint(const QString &hz, const QString &mode) {
+    return {QStringLiteral("freq ") + hz, QStringLiteral("mode ") + mode,
+            QStringLiteral("butn tx=on"), QStringLiteral("butn tx=off")};
+}
+
+} // namespace
+
+class TestDdeSweep : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir *dir = nullptr;
+    PtyMeter *meter = nullptr;
+    MessageRecorder *messages = nullptr;
+    std::shared_ptr<CommandClock> clock;
+    frmMain *window = nullptr;
+
+    void setRange(double start, double stop, double step) {
+        window->Sweep.StartFreq = start;
+        window->Sweep.StopFreq = stop;
+        window->Sweep.StepFreq = step;
+        window->Sweep.AllocateSweep();
+        window->Sweep.ResetSweep();
+    }
+    void usePath(const QString &program, int mode) {
+        window->Combo6->setEditText(program);
+        window->Combo4->setCurrentIndex(mode);
+        window->Combo5->setCurrentIndex(0);
+    }
+    bool keyedNow() const { return window->Text7->styleSheet().contains("255,128,128"); }
+
+private slots:
+    void init() {
+        dir = new QTemporaryDir;
+        meter = new PtyMeter;
+        QVERIFY(meter->start(dir->path(), 1));
+        meter->setFallbackReply(MeterReply(10.0, 60.0, 20.0, 40.0, 1.30));
+        messages = new MessageRecorder;
+        clock = std::make_shared<CommandClock>();
+        window = new frmMain(ShellEnvironment{dir->path(), clock});
+        window->StartUp();
+        QVERIFY(messages->texts.isEmpty());
+    }
+    void cleanup() {
+        delete window;
+        delete messages;
+        delete meter;
+        delete dir;
+    }
+
+    void commandsOfAShortSweep_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("Commander CW") << "DXLabs" << 0
+                                      << commanderPoint("14000", "<xcvrmode:2>CW") +
+                                             commanderPoint("14050", "<xcvrmode:2>CW");
+        QTest::newRow("Commander AM") << "DXLabs" << 1
+                                      << commanderPoint("14000", "<xcvrmode:2>AM") +
+                                             commanderPoint("14050", "<xcvrmode:2>AM");
+        QTest::newRow("Commander FSK is RTTY") << "DXLabs" << 2
+                                               << commanderPoint("14000", "<xcvrmode:4>RTTY") +
+                                                      commanderPoint("14050", "<xcvrmode:4>RTTY");
+        // XMIT Mode with no selection and no mode sent before: the field goes out empty.
+        QTest::newRow("Commander, no mode yet")
+            << "DXLabs" << -1
+            << commanderPoint("14000", "<xcvrmode:0>") + commanderPoint("14050", "<xcvrmode:0>");
+        QTest::newRow("HRD CW") << "HRD" << 0
+                                << hrdPoint("14000000", "CW") + hrdPoint("14050000", "CW");
+        QTest::newRow("HRD FSK stays FSK")
+            << "HRD" << 2 << hrdPoint("14000000", "FSK") + hrdPoint("14050000", "FSK");
+    }
+    void commandsOfAShortSweep() {
+        QFETCH(QString, program);
+        QFETCH(int, mode);
+        QFETCH(QStringList, expected);
+        auto server = serverFor(program);
+        QVERIFY(server->start());
+        usePath(program, mode);
+        setRange(14.0, 14.05, 0.05);
+        window->cmdRun->click();
+        QCOMPARE(server->commands(), expected);
+        QCOMPARE(server->advises().size(), 1);
+        QVERIFY(messages->texts.isEmpty());
+        QVERIFY(window->Timer1->isActive());
+        QCOMPARE(window->Sweep.ZMagnitude[1], 60.0);
+        QCOMPARE(window->Sweep.SwrValues[2], 1.3);
+        QCOMPARE(window->Text7->text(), QStringLiteral("14.050"));
+        QVERIFY(!keyedNow());
+    }
+
+    void modeChangesTakeEffectAtTheNextPoint_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("Commander") << "DXLabs"
+                                   << commanderPoint("7000", "<xcvrmode:2>CW") +
+                                          commanderPoint("7050", "<xcvrmode:4>RTTY") +
+                                          commanderPoint("7100", "<xcvrmode:4>RTTY");
+        QTest::newRow("HRD") << "HRD"
+                             << hrdPoint("7000000", "CW") + hrdPoint("7050000", "FSK") +
+                                    hrdPoint("7100000", "FSK");
+    }
+    void modeChangesTakeEffectAtTheNextPoint() {
+        QFETCH(QString, program);
+        QFETCH(QStringList, expected);
+        auto server = serverFor(program);
+        QVERIFY(server->start());
+        usePath(program, 0);
+        setRange(7.0, 7.1, 0.05);
+        clock->onEvents = [&] {
+            if (window->Sweep.SweepIndex == 1)
+                window->Combo4->setCurrentIndex(2);
+            else // no selection keeps the text sent last
+                window->Combo4->setCurrentIndex(-1);
+        };
+        window->cmdRun->click();
+        QCOMPARE(server->commands(), expected);
+    }
+
+    void pointCycleOrderAndWaits_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList commander = {
+            "events after 000xcvrfreqmode<xcvrfreq:5>14000<xcvrmode:2>CW",
+            "events after 000xcvrfreqmode<xcvrfreq:5>14000<xcvrmode:2>CW",
+            "events after 000xcvrfreqmode<xcvrfreq:5>14000<xcvrmode:2>CW",
+            "sleep 10 after 000xcvrfreqmode<xcvrfreq:5>14000<xcvrmode:2>CW",
+            "sleep 400 after 000transmit",
+            "sleep 200 after 000transmit", // the meter read, with the carrier on
+        };
+        const QStringList hrd = {
+            "events after mode CW",   "events after mode CW",       "events after mode CW",
+            "sleep 10 after mode CW", "sleep 500 after butn tx=on", "sleep 200 after butn tx=on",
+        };
+        QTest::newRow("Commander") << "DXLabs" << commander;
+        QTest::newRow("HRD") << "HRD" << hrd;
+    }
+    void pointCycleOrderAndWaits() {
+        QFETCH(QString, program);
+        QFETCH(QStringList, expected);
+        auto server = serverFor(program);
+        QVERIFY(server->start());
+        clock->server = server.get();
+        usePath(program, 0);
+        window->Combo5->setCurrentIndex(1); // "2 sec": K = 3 on both paths
+        setRange(14.0, 14.0, 0.05);
+        window->cmdRun->click();
+        // Nothing after the unkey: neither path pauses there.
+        QCOMPARE(clock->entries, expected);
+        QCOMPARE(server->commands().constLast(),
+                 program == u"HRD" ? QStringLiteral("butn tx=off") : QStringLiteral("000receive"));
+    }
+
+    void missingServer_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Commander") << "DXLabs" << CommanderMissing;
+        QTest::newRow("HRD") << "HRD" << HrdMissing;
+    }
+    void missingServer() {
+        QFETCH(QString, program);
+        QFETCH(QString, message);
+        usePath(program, 0);
+        setRange(14.0, 14.1, 0.05);
+        window->Sweep.ZMagnitude[1] = 99;
+        window->cmdRun->click();
+        QCOMPARE(messages->texts, QStringList{message});
+        QCOMPARE(messages->titles, QStringList{ProgramTitle});
+        QVERIFY(clock->entries.isEmpty()); // no point was started, nothing keyed
+        QVERIFY(!keyedNow());
+        QCOMPARE(window->Sweep.ZMagnitude[1], 50.0); // Run still cleared the data
+        QVERIFY(window->Timer1->isActive());
+        QVERIFY(!window->Text8Link);
+        window->cmdRun->click(); // once per Run
+        QCOMPARE(messages->texts, (QStringList{message, message}));
+    }
+
+    void failuresDuringTheSweep_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("refused");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<int>("pointsStored");
+        const QStringList both = hrdPoint("14000000", "CW") + hrdPoint("14050000", "CW");
+        QTest::newRow("HRD frequency and mode refused: ignored")
+            << "HRD" << QStringList{"freq", "mode"} << both << QStringList{} << 2;
+        // A failed key is followed by one unkey in case it reached the radio after all.
+        QTest::newRow("HRD transmit refused: the sweep ends")
+            << "HRD" << QStringList{"butn tx=on"} << hrdPoint("14000000", "CW")
+            << QStringList{HrdMissing} << 0;
+        QTest::newRow("HRD receive refused: the sweep ends")
+            << "HRD" << QStringList{"butn tx=off"} << hrdPoint("14000000", "CW")
+            << QStringList{HrdMissing} << 0;
+        QTest::newRow("Commander refuses everything: ignored")
+            << "DXLabs" << QStringList{"000"}
+            << commanderPoint("14000", "<xcvrmode:2>CW") + commanderPoint("14050", "<xcvrmode:2>CW")
+            << QStringList{} << 2;
+    }
+    void failuresDuringTheSweep() {
+        QFETCH(QString, program);
+        QFETCH(QStringList, refused);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, shown);
+        QFETCH(int, pointsStored);
+        auto server = serverFor(program);
+        QVERIFY(server->start());
+        server->refuseCommandsStartingWith(refused);
+        usePath(program, 0);
+        setRange(14.0, 14.05, 0.05);
+        window->ChkSign->setChecked(true);
+        window->cmdRun->click();
+        QCOMPARE(server->commands(), expected);
+        QCOMPARE(messages->texts, shown);
+        for (int i = 1; i <= 2; ++i)
+            QCOMPARE(window->Sweep.ZMagnitude[i], i <= pointsStored ? 60.0 : 50.0);
+        QVERIFY(window->Timer1->isActive());
+        QVERIFY(window->cmdRun->isEnabled());
+    }
+
+    void serverLeavesDuringTheSweep_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("Commander: the sweep goes on")
+            << "DXLabs"
+            << commanderPoint("14000", "<xcvrmode:2>CW") +
+                   QStringList{"000xcvrfreqmode<xcvrfreq:5>14050<xcvrmode:2>CW"}
+            << QStringList{};
+        QTest::newRow("HRD: the sweep ends")
+            << "HRD" << hrdPoint("14000000", "CW") + QStringList{"freq 14050000", "mode CW"}
+            << QStringList{HrdMissing};
+    }
+    void serverLeavesDuringTheSweep() {
+        QFETCH(QString, program);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, shown);
+        auto server = serverFor(program);
+        QVERIFY(server->start());
+        usePath(program, 0);
+        setRange(14.0, 14.1, 0.05);
+        clock->onEvents = [&] {
+            if (window->Sweep.SweepIndex == 2)
+                server->stop();
+        };
+        window->cmdRun->click();
+        QCOMPARE(server->commands(), expected);
+        QCOMPARE(messages->texts, shown);
+        QCOMPARE(window->Sweep.ZMagnitude[1], 60.0);
+        QVERIFY(window->Timer1->isActive());
+    }
+
+    void hotLinkWritesIntoText8() {
+        auto hrd = hrdServer(QStringLiteral("14200000"));
+        auto commander = commanderServer(QStringLiteral("14200.000"));
+        QVERIFY(hrd->start());
+        QVERIFY(commander->start());
+        usePath(QStringLiteral("HRD"), 0);
+        setRange(14.0, 14.0, 0.05);
+        QString text8DuringTheWait;
+        clock->onEvents = [&] {
+            if (text8DuringTheWait.isEmpty())
+                text8DuringTheWait = window->Text8->text();
+        };
+        window->cmdRun->click();
+        QCOMPARE(text8DuringTheWait, QStringLiteral("14200000")); // the value at link time
+        // The link stays open after the sweep: HRD's changes keep arriving.
+        hrd->pushValue(QStringLiteral("14000000"));
+        QTRY_COMPARE(window->Text8->text(), QStringLiteral("14000000"));
+
+        // A Commander sweep sets Text8's link up afresh; HRD's values no longer count.
+        usePath(QStringLiteral("DXLabs"), 0);
+        window->cmdRun->click();
+        QCOMPARE(window->Text8->text(), QStringLiteral("14200.000"));
+        hrd->pushValue(QStringLiteral("1"));
+        commander->pushValue(QStringLiteral("14000.000"));
+        QTRY_COMPARE(window->Text8->text(), QStringLiteral("14000.000"));
+        QTest::qWait(100);
+        QCOMPARE(window->Text8->text(), QStringLiteral("14000.000"));
+
+        // Every sweep links again, even to the same server.
+        window->cmdRun->click();
+        QCOMPARE(commander->advises(), (QStringList{"DDECommand", "DDECommand"}));
+        QCOMPARE(hrd->advises(), QStringList{"HRD_HERTZ"});
+        QVERIFY(messages->texts.isEmpty());
+    }
+
+    void serverThatNeverAnswers_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Commander") << "DXLabs" << CommanderMissing;
+        QTest::newRow("HRD") << "HRD" << HrdMissing;
+    }
+    void serverThatNeverAnswers() {
+        QFETCH(QString, program);
+        QFETCH(QString, message);
+        auto server = serverFor(program);
+        QVERIFY(server->start());
+        server->setSilent(true);
+        usePath(program, 0);
+        setRange(14.0, 14.05, 0.05);
+        window->cmdRun->click(); // returns once the link's answer is overdue
+        QCOMPARE(messages->texts, QStringList{message});
+        QVERIFY(server->commands().isEmpty());
+        QVERIFY(window->Timer1->isActive());
+    }
+};
+
+DDE_TEST_MAIN(TestDdeSweep)
+#include "test_dde_sweep.moc"
