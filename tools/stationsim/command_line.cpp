@@ -54,7 +54,11 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, SimOptions *op
     const QCommandLineOption noDde(
         QStringLiteral("no-dde"),
         QStringLiteral("Do not serve Commander and HRD on the D-Bus session bus."));
-    parser.addOptions({configDir, meterPort, rigPort, freq, power, fault, carrierAlwaysOn, noDde});
+    const QCommandLineOption noBroker(
+        QStringLiteral("no-broker"),
+        QStringLiteral("Do not join the broker as the rig-control party."));
+    parser.addOptions(
+        {configDir, meterPort, rigPort, freq, power, fault, carrierAlwaysOn, noDde, noBroker});
 
     auto error = [&](const QString &text) {
         *message = text;
@@ -116,6 +120,7 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, SimOptions *op
     parsed.meterFault = *mode;
     parsed.carrierAlwaysOn = parser.isSet(carrierAlwaysOn);
     parsed.ddeServers = !parser.isSet(noDde);
+    parsed.brokerParty = !parser.isSet(noBroker);
 
     *options = parsed;
     return CommandLineOutcome::Run;

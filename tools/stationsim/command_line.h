@@ -15,7 +15,8 @@ struct SimOptions {
     double carrierWatts = 10.0;
     bool carrierAlwaysOn = false; // the meter sees a carrier whether the radio is keyed or not
     MeterFault meterFault = MeterFault::None;
-    bool ddeServers = true; // Commander and HRD on the session bus
+    bool ddeServers = true;  // Commander and HRD on the session bus
+    bool brokerParty = true; // the rig-control party on the broker
 };
 
 enum class CommandLineOutcome {

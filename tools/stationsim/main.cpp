@@ -12,6 +12,7 @@
 
 #include "platform/pty/pseudo_terminal.h"
 #include "platform/serial/port_map.h"
+#include "tools/stationsim/broker_party.h"
 #include "tools/stationsim/command_line.h"
 #include "tools/stationsim/dde_station_servers.h"
 #include "tools/stationsim/meter_responder.h"
@@ -145,6 +146,17 @@ int main(int argc, char **argv) {
     for (const QString &line : std::as_const(ddeServers.announcements))
         std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
+
+    // Joined after the serial devices are announced: starting the broker takes a moment.
+    BrokerParty brokerParty(station);
+    if (options.brokerParty) {
+        QString why;
+        if (brokerParty.join(&why))
+            std::printf("broker: joined as the rig-control party\n");
+        else
+            std::fprintf(stderr, "stationsim: broker: %s\n", qPrintable(why));
+        std::fflush(stdout);
+    }
 
     app.exec();
     meterPort.unlinkPort(portsDir, options.meterPort);
