@@ -92,6 +92,7 @@ void frmMain::RunSweep(RigPath &path) {
     auto failed = [&](bool ok) {
         if (ok || !path.failureEndsSweep())
             return false;
+        SetText7Keyed(false); // the sweep ends here, keyed or not
         ShowMessage(path.failureMessage());
         return true;
     };

@@ -284,6 +284,8 @@ private slots:
             QCOMPARE(window->Sweep.ZMagnitude[i], i <= pointsStored ? 60.0 : 50.0);
         QVERIFY(window->Timer1->isActive());
         QVERIFY(window->cmdRun->isEnabled());
+        // However the sweep ended, the frequency box no longer shows a keyed carrier.
+        QVERIFY(window->Text7->styleSheet().contains("255,255,255"));
     }
 
     void serverLeavesDuringTheSweep_data() {
