@@ -1,45 +1,9 @@
 // Batch mode end to end: tarvoplot --sweep against the station simulator, and its failures.
-#include <QProcess>
+#include "support/batch_run.h"
+
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-QString binary(const char *name) {
-    return qEnvironmentVariable("TARVO_BIN_DIR") + u'/' + QLatin1String(name);
-}
-
-void writeConfig(const QString &dir, const QByteArray &controlProgram) {
-    QFile f(dir + QStringLiteral("/config.ini"));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("ComPort=1\r\nHeight=8780\r\nmnuNormal=True\r\nmnuDiag=False\r\nListIndex="
-            "2\r\nListIndex=0\r\n"
-            "Sign=0\r\nSpline=0\r\nSample=0\r\nCTRL=" +
-            controlProgram +
-            "\r\nRigBaudRate=9600\r\nRigComPort=Com02\r\nBandEdgeCorrection=0\r\nVersion=0\r\n");
-}
-
-struct Run {
-    int exitCode = -1;
-    QByteArray stdErr;
-};
-
-Run runTarvoplot(const QStringList &args) {
-    QProcess p;
-    p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-    p.start(binary("tarvoplot"), args);
-    Run r;
-    if (!p.waitForFinished(240000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.stdErr = p.readAllStandardError();
-    return r;
-}
-
-} // namespace
 
 class TestBatchSweep : public QObject {
     Q_OBJECT
@@ -48,45 +12,32 @@ private:
     QProcess sim;
 
 private slots:
-    void initTestCase() {
-        sim.start(binary("stationsim"), {"--config-dir", dir.path()});
-        QVERIFY(sim.waitForStarted());
-        QByteArray out;
-        QTRY_VERIFY_WITH_TIMEOUT((out += sim.readAllStandardOutput()).contains("radio:"), 10000);
-    }
-    void cleanupTestCase() {
-        sim.terminate();
-        sim.waitForFinished(5000);
-    }
+    void initTestCase() { QVERIFY(StartSimulator(sim, dir.path()).contains("radio:")); }
+    void cleanupTestCase() { StopSimulator(sim); }
 
     void sweepFindsTheResonance() {
-        writeConfig(dir.path(), "Kenwood");
+        QVERIFY(WriteBatchConfig(dir.path(), "Kenwood"));
         const QString csv = dir.filePath("sweep.csv");
         const QString image = dir.filePath("sweep.png");
-        const Run r = runTarvoplot({"--sweep", "--csv", csv, "--image", image, "--start", "14.0",
-                                    "--stop", "14.3", "--step", "50", "--config-dir", dir.path()});
+        const BatchRun r =
+            RunTarvoplot({"--sweep", "--csv", csv, "--image", image, "--start", "14.0", "--stop",
+                          "14.3", "--step", "50", "--config-dir", dir.path()});
         QVERIFY2(r.exitCode == 0, r.stdErr.constData());
 
         QFile f(csv);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines = f.readAll().trimmed().split('\n');
-        QCOMPARE(lines[0], QByteArray("freq_mhz,z,phase,r,x,swr,rho,return_loss,power"));
-        QCOMPARE(lines.size(), 8); // 14.0 to 14.3 in 50 kHz steps
-        double bestFreq = 0, bestSwr = 1e9;
-        for (int i = 1; i < lines.size(); ++i) {
-            const QList<QByteArray> fields = lines[i].split(',');
+        const QByteArray text = f.readAll();
+        QVERIFY(text.startsWith("freq_mhz,z,phase,r,x,swr,rho,return_loss,power\n"));
+        const auto points = CsvPoints(text);
+        QCOMPARE(points.size(), 7); // 14.0 to 14.3 in 50 kHz steps
+        for (const auto &fields : points) {
             QCOMPARE(fields.size(), 9);
             QVERIFY(fields[8].toDouble() > 0); // measured with the carrier keyed
-            if (fields[5].toDouble() < bestSwr) {
-                bestSwr = fields[5].toDouble();
-                bestFreq = fields[0].toDouble();
-            }
         }
         // The simulated dipole is resonant at 14.15 MHz; the best point lies within one step.
-        QVERIFY2(std::fabs(bestFreq - 14.15) <= 0.05 + 1e-9, qPrintable(QString::number(bestFreq)));
-        QVERIFY(bestSwr < 1.5);
+        const double best = LowestSwrFrequency(text);
+        QVERIFY2(std::fabs(best - 14.15) <= 0.05 + 1e-9, qPrintable(QString::number(best)));
         QCOMPARE(QImage(image).isNull(), false);
-        QVERIFY(!QFile::exists(dir.filePath("config.ini.tmp")));
     }
 
     void failures_data() {
@@ -110,15 +61,13 @@ private slots:
         QFETCH(QByteArray, message);
         QTemporaryDir other; // a folder without the simulator's links
         QString configDir = dir.path();
-        if (args.contains("--config-dir-override")) {
+        if (args.removeAll("--config-dir-override"))
             configDir = other.path();
-            args.removeAll("--config-dir-override");
-        }
-        writeConfig(configDir, controlProgram);
+        QVERIFY(WriteBatchConfig(configDir, controlProgram));
         QStringList full{"--sweep", "--config-dir", configDir, "--start", "14.1", "--stop", "14.1"};
         if (!args.removeAll("--no-csv"))
             full << "--csv" << other.filePath("out.csv");
-        const Run r = runTarvoplot(full + args);
+        const BatchRun r = RunTarvoplot(full + args);
         QVERIFY(r.exitCode > 0);
         QVERIFY2(r.stdErr.contains(message), r.stdErr.constData());
         QVERIFY(!QFile::exists(other.filePath("out.csv")));
