@@ -6,7 +6,8 @@
 // "radio: <slave device> -> <link>", and flushes, so a caller can wait for them. The Commander
 // and HRD servers on the session bus are up by then; each one running adds a line after those,
 // "commander: <bus name> <object path>" and "hrd: ...", or one "dde: ..." line says why none
-// runs. On SIGTERM or SIGINT it removes its links (unless a newer simulator has replaced them)
+// runs. Last comes "broker: joined as the rig-control party", or "broker: not joined: <why>".
+// On SIGTERM or SIGINT it removes its links (unless a newer simulator has replaced them)
 // and exits with 0: a dangling link could name a pseudo-terminal that the system later hands to
 // something else.
 
@@ -153,8 +154,8 @@ int main(int argc, char **argv) {
         QString why;
         if (brokerParty.join(&why))
             std::printf("broker: joined as the rig-control party\n");
-        else
-            std::fprintf(stderr, "stationsim: broker: %s\n", qPrintable(why));
+        else // a notice like the DDE servers' one, not an error: the serial devices serve on
+            std::printf("broker: not joined: %s\n", qPrintable(why));
         std::fflush(stdout);
     }
 
