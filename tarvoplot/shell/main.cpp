@@ -9,9 +9,27 @@
 #include <cstdio>
 
 int main(int argc, char **argv) {
-    // A batch sweep needs no display.
-    if (tarvo::WantsBatchSweep(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // Help and version need no display, nor does a batch sweep.
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "-h") == 0 || qstrcmp(argv[i], "--help") == 0) {
+            std::fputs(qPrintable(tarvo::CommandLineHelp()), stdout);
+            return 0;
+        }
+        if (qstrcmp(argv[i], "-v") == 0 || qstrcmp(argv[i], "--version") == 0) {
+            std::printf("tarvoplot %s\n", TARVO_VERSION);
+            return 0;
+        }
+    }
+    const bool noPlatformChosen = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (tarvo::WantsBatchSweep(argc, argv) && noPlatformChosen)
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    else if (noPlatformChosen && qEnvironmentVariableIsEmpty("DISPLAY") &&
+             qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fputs("tarvoplot: no display to open the window on (DISPLAY is not set); "
+                   "--sweep runs a sweep without one\n",
+                   stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarvoplot"));
     QApplication::setApplicationVersion(QStringLiteral(TARVO_VERSION));

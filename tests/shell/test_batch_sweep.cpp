@@ -1,4 +1,5 @@
-// Batch mode end to end: tarvoplot --sweep against the station simulator, and its failures.
+// tarvoplot as a process: batch mode end to end against the station simulator, its failures,
+// and what it does without a display.
 #include "support/batch_run.h"
 
 #include <QImage>
@@ -38,6 +39,31 @@ private slots:
         const double best = LowestSwrFrequency(text);
         QVERIFY2(std::fabs(best - 14.15) <= 0.05 + 1e-9, qPrintable(QString::number(best)));
         QCOMPARE(QImage(image).isNull(), false);
+    }
+
+    void withoutADisplay_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("output");
+        QTest::newRow("help") << QStringList{"--help"} << 0 << QByteArray("Usage: tarvoplot");
+        QTest::newRow("version") << QStringList{"--version"} << 0 << QByteArray("tarvoplot 1.0.1");
+        QTest::newRow("the window") << QStringList{} << 1 << QByteArray("no display");
+    }
+    void withoutADisplay() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, output);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        p.setProcessEnvironment(env);
+        p.start(BinaryPath("tarvoplot"), args + QStringList{"--config-dir", dir.path()});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit); // a message, never an abort
+        QCOMPARE(p.exitCode(), exitCode);
+        const QByteArray said = p.readAllStandardOutput() + p.readAllStandardError();
+        QVERIFY2(said.contains(output), said.constData());
     }
 
     void failures_data() {
