@@ -32,21 +32,44 @@ std::unique_ptr<DdeConversation> DdeConversation::initiate(const QString &applic
         new DdeConversation(bus, server, DdeObjectPath(topic), callTimeoutMs));
 }
 
+// Asks the bus itself to route the server's Changed signals to us, and waits for its answer.
+// Qt's connect() sends its own match rule without waiting, so a change the server pushes
+// right after answering Advise could otherwise reach the bus before the rule and be lost.
+static bool addMatch(QDBusConnection &bus, const QString &rule, bool add, int timeoutMs) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"),
+        add ? QStringLiteral("AddMatch") : QStringLiteral("RemoveMatch"));
+    call << rule;
+    if (!add)
+        return bus.send(call);
+    return bus.call(call, QDBus::Block, timeoutMs).type() == QDBusMessage::ReplyMessage;
+}
+
 DdeConversation::DdeConversation(const QDBusConnection &bus, const QString &server,
                                  const QString &path, int callTimeoutMs)
     : m_bus(bus), m_server(server), m_path(path), m_callTimeoutMs(callTimeoutMs) {}
 
 DdeConversation::~DdeConversation() {
+    if (m_matchAdded)
+        addMatch(m_bus, matchRule(), false, m_callTimeoutMs);
     if (m_listening)
         m_bus.disconnect(m_server, m_path, Interface, ChangedSignal, this,
                          SLOT(onChanged(QString, QString, QDBusMessage)));
 }
 
+QString DdeConversation::matchRule() const {
+    return QStringLiteral("type='signal',sender='%1',path='%2',interface='%3',member='%4'")
+        .arg(m_server, m_path, Interface, ChangedSignal);
+}
+
 bool DdeConversation::listenForChanges() {
     // Matching on the server's unique name: the bus then delivers only its own signals.
-    if (!m_listening)
+    if (!m_listening) {
         m_listening = m_bus.connect(m_server, m_path, Interface, ChangedSignal, this,
                                     SLOT(onChanged(QString, QString, QDBusMessage)));
+        m_matchAdded = m_listening && addMatch(m_bus, matchRule(), true, m_callTimeoutMs);
+    }
     return m_listening;
 }
 

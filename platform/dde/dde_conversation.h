@@ -49,6 +49,7 @@ private:
     DdeConversation(const QDBusConnection &bus, const QString &server, const QString &path,
                     int callTimeoutMs);
     bool listenForChanges();
+    QString matchRule() const;
 
     QDBusConnection m_bus;
     QString m_server;
@@ -56,6 +57,7 @@ private:
     int m_callTimeoutMs;
     QSet<QString> m_linkedItems;
     bool m_listening = false;
+    bool m_matchAdded = false;
 };
 
 } // namespace tarvo
