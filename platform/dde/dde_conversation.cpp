@@ -2,13 +2,17 @@
 
 #include "platform/dde/dde_names.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
+#include <QDeadlineTimer>
 
 namespace tarvo {
 
 namespace {
 const QString ChangedSignal = QStringLiteral("Changed");
 const QString Interface = QString::fromLatin1(DdeInterface);
+// An item no server has, for the signal that tells the hook is in place.
+const QString ProbeItem = QStringLiteral("\x01hook-probe");
 } // namespace
 
 std::unique_ptr<DdeConversation> DdeConversation::initiate(const QString &application,
@@ -54,7 +58,7 @@ DdeConversation::~DdeConversation() {
     if (m_matchAdded)
         addMatch(m_bus, matchRule(), false, m_callTimeoutMs);
     if (m_listening)
-        m_bus.disconnect(m_server, m_path, Interface, ChangedSignal, this,
+        m_bus.disconnect(QString(), m_path, Interface, ChangedSignal, this,
                          SLOT(onChanged(QString, QString, QDBusMessage)));
 }
 
@@ -64,13 +68,32 @@ QString DdeConversation::matchRule() const {
 }
 
 bool DdeConversation::listenForChanges() {
-    // Matching on the server's unique name: the bus then delivers only its own signals.
+    // Qt's hook takes signals of this shape from any sender (with a sender given, Qt first looks
+    // up its owner and can drop what arrives meanwhile); onChanged keeps only our server's. The
+    // bus routes the server's signals to us through our own rule, in place before Advise.
     if (!m_listening) {
-        m_listening = m_bus.connect(m_server, m_path, Interface, ChangedSignal, this,
+        m_listening = m_bus.connect(QString(), m_path, Interface, ChangedSignal, this,
                                     SLOT(onChanged(QString, QString, QDBusMessage)));
         m_matchAdded = m_listening && addMatch(m_bus, matchRule(), true, m_callTimeoutMs);
+        if (m_listening)
+            waitUntilHookIsLive();
     }
     return m_listening;
+}
+
+void DdeConversation::waitUntilHookIsLive() {
+    // Qt installs the hook in its own D-Bus thread a moment after connect() returns; a change
+    // the server pushes before that would be dropped. A signal sent to ourselves comes back
+    // through the same hook, so once it is seen, every later change is too.
+    QDBusMessage probe =
+        QDBusMessage::createTargetedSignal(m_bus.baseService(), m_path, Interface, ChangedSignal);
+    probe << ProbeItem << QString();
+    m_probeSeen = false;
+    if (!m_bus.send(probe))
+        return;
+    QDeadlineTimer deadline(m_callTimeoutMs);
+    while (!m_probeSeen && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
 }
 
 bool DdeConversation::advise(const QString &item) {
@@ -97,6 +120,10 @@ bool DdeConversation::execute(const QString &command) {
 
 void DdeConversation::onChanged(const QString &item, const QString &value,
                                 const QDBusMessage &message) {
+    if (message.service() == m_bus.baseService() && item == ProbeItem) {
+        m_probeSeen = true;
+        return;
+    }
     // Another process may send a signal of the same shape; only our server's values count.
     if (message.service() != m_server || message.path() != m_path || !m_linkedItems.contains(item))
         return;

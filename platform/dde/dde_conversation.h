@@ -50,6 +50,7 @@ private:
                     int callTimeoutMs);
     bool listenForChanges();
     QString matchRule() const;
+    void waitUntilHookIsLive();
 
     QDBusConnection m_bus;
     QString m_server;
@@ -58,6 +59,7 @@ private:
     QSet<QString> m_linkedItems;
     bool m_listening = false;
     bool m_matchAdded = false;
+    bool m_probeSeen = false;
 };
 
 } // namespace tarvo
