@@ -115,8 +115,7 @@ void frmMain::CreateControls() {
 
     // Readout row.
     Text7 = textBox(w, "Text7", QString(), TwipsRect(120, 7560, 735, 310));
-    Text7->setStyleSheet(
-        QStringLiteral("QLineEdit { background-color: rgb(255,255,255); color: black; }"));
+    SetText7Keyed(false); // white, black text
     Label4 = label(w, "Label4", QStringLiteral("Pwr"), TwipsRect(960, 7560, 375, 315), 9.75);
     Text4 = textBox(w, "Text4", QString(), TwipsRect(1320, 7560, 615, 310));
     Label5 = label(w, "Label5", QStringLiteral("Z"), TwipsRect(2040, 7560, 255, 315), 9.75);
