@@ -10,7 +10,7 @@
 
 namespace tarvo {
 
-GraphWidget::GraphWidget(QWidget *parent) : QChartView(new QChart, parent), band_(viewport()) {
+GraphWidget::GraphWidget(QWidget *parent) : QChartView(new QChart, parent), pointer_(viewport()) {
     graph_ = std::make_unique<GraphChart>(chart());
     setRenderHint(QPainter::Antialiasing);
     setRubberBand(QChartView::NoRubberBand); // zoom is ours, so that it outlives rebuilds
@@ -181,29 +181,19 @@ void GraphWidget::zoomToRect(const QRect &pixels) {
 }
 
 void GraphWidget::mousePressEvent(QMouseEvent *event) {
-    const Qt::MouseButton button = event->button();
-    emit mouseDown(button);
-    if (button != Qt::LeftButton)
-        return;
-    if (props_.AllowDataHotSpots) {
-        const DataPointHit hit = hotSpotAt(event->position());
-        if (hit.found()) {
-            emit dataHotSpot(hit.subset, hit.point);
-            return;
-        }
-    }
-    if (props_.AllowZooming != 0)
-        band_.begin(event->position().toPoint());
+    emit mouseDown(event->button());
+    const DataPointHit hit =
+        pointer_.press(event, props_, [this](QPointF at) { return hotSpotAt(at); });
+    if (hit.found())
+        emit dataHotSpot(hit.subset, hit.point);
 }
 
 void GraphWidget::mouseMoveEvent(QMouseEvent *event) {
-    band_.extendTo(event->position().toPoint());
+    pointer_.move(event);
 }
 
 void GraphWidget::mouseReleaseEvent(QMouseEvent *event) {
-    if (event->button() != Qt::LeftButton)
-        return;
-    if (auto rect = band_.finish(event->position().toPoint()))
+    if (auto rect = pointer_.release(event))
         zoomToRect(*rect);
 }
 

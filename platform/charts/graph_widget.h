@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/charts/chart_pointer.h"
 #include "platform/charts/chart_property_setters.h"
 #include "platform/charts/graph_properties.h"
 #include "platform/charts/hot_spot.h"
-#include "platform/charts/zoom_band.h"
 #include "platform/charts/zoom_window.h"
 
 #include <QChartView>
@@ -79,7 +79,7 @@ private:
     void syncIfStale();
 
     std::unique_ptr<GraphChart> graph_;
-    ZoomBand band_;
+    ChartPointer pointer_;
     ZoomWindow zoom_;
     bool stale_ = true;
     bool syncQueued_ = false;

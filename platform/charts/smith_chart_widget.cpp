@@ -12,7 +12,7 @@ namespace {
 constexpr int MaxAnnotations = 10000; // far above the two the program writes
 } // namespace
 
-SmithChartWidget::SmithChartWidget(QWidget *parent) : QWidget(parent), band_(this) {
+SmithChartWidget::SmithChartWidget(QWidget *parent) : QWidget(parent), pointer_(this) {
     setMinimumSize(120, 100);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -150,29 +150,19 @@ DataPointHit SmithChartWidget::hotSpotAt(QPointF at) const {
 }
 
 void SmithChartWidget::mousePressEvent(QMouseEvent *event) {
-    const Qt::MouseButton button = event->button();
-    emit mouseDown(button);
-    if (button != Qt::LeftButton)
-        return;
-    if (props_.AllowDataHotSpots) {
-        const DataPointHit hit = hotSpotAt(event->position());
-        if (hit.found()) {
-            emit dataHotSpot(hit.subset, hit.point);
-            return;
-        }
-    }
-    if (props_.AllowZooming != 0)
-        band_.begin(event->position().toPoint());
+    emit mouseDown(event->button());
+    const DataPointHit hit =
+        pointer_.press(event, props_, [this](QPointF at) { return hotSpotAt(at); });
+    if (hit.found())
+        emit dataHotSpot(hit.subset, hit.point);
 }
 
 void SmithChartWidget::mouseMoveEvent(QMouseEvent *event) {
-    band_.extendTo(event->position().toPoint());
+    pointer_.move(event);
 }
 
 void SmithChartWidget::mouseReleaseEvent(QMouseEvent *event) {
-    if (event->button() != Qt::LeftButton)
-        return;
-    if (auto rect = band_.finish(event->position().toPoint()))
+    if (auto rect = pointer_.release(event))
         zoomToRect(*rect);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/charts/chart_pointer.h"
 #include "platform/charts/chart_property_setters.h"
 #include "platform/charts/hot_spot.h"
 #include "platform/charts/smith_layout.h"
 #include "platform/charts/smith_properties.h"
-#include "platform/charts/zoom_band.h"
 #include "platform/charts/zoom_window.h"
 
 #include <QWidget>
@@ -85,7 +85,7 @@ private:
     GraphAnnotation *annotationForWrite(int index);
     DataPointHit hotSpotAt(QPointF at) const;
 
-    ZoomBand band_;
+    ChartPointer pointer_;
     ZoomWindow zoom_;
 };
 
