@@ -87,8 +87,13 @@ private slots:
         QFETCH(QByteArray, message);
         QTemporaryDir other; // a folder without the simulator's links
         QString configDir = dir.path();
-        if (args.removeAll("--config-dir-override"))
+        if (args.removeAll("--config-dir-override")) {
             configDir = other.path();
+            // A meter link to nothing: without any link, port 1 would be /dev/ttyS0, which
+            // some machines have.
+            QVERIFY(QDir().mkpath(other.filePath("ports")));
+            QVERIFY(QFile::link(other.filePath("no-such-device"), other.filePath("ports/com1")));
+        }
         QVERIFY(WriteBatchConfig(configDir, controlProgram));
         QStringList full{"--sweep", "--config-dir", configDir, "--start", "14.1", "--stop", "14.1"};
         if (!args.removeAll("--no-csv"))
