@@ -13,18 +13,6 @@ private:
     QTemporaryDir dir;
     QProcess sim;
 
-    QByteArray sweepThrough(const QByteArray &controlProgram) {
-        if (!WriteBatchConfig(dir.path(), controlProgram))
-            return {};
-        const QString csv = dir.filePath(QString::fromLatin1(controlProgram) + ".csv");
-        const BatchRun r = RunTarvoplot({"--sweep", "--csv", csv, "--start", "14.05", "--stop",
-                                         "14.25", "--step", "50", "--config-dir", dir.path()});
-        if (r.exitCode != 0)
-            qWarning("%s: %s", controlProgram.constData(), r.stdErr.constData());
-        QFile f(csv);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
 private slots:
     void initTestCase() {
         QString error;
@@ -37,8 +25,8 @@ private slots:
     void cleanupTestCase() { StopSimulator(sim); }
 
     void brokerAndRadioMeasureTheSameAntenna() {
-        const QByteArray broker = sweepThrough("QEL");
-        const QByteArray radio = sweepThrough("Kenwood");
+        const QByteArray broker = SweepThroughPath(dir.path(), "QEL");
+        const QByteArray radio = SweepThroughPath(dir.path(), "Kenwood");
         const auto points = CsvPoints(broker);
         QCOMPARE(points.size(), 5); // 14.05 to 14.25 in 50 kHz steps
         for (const auto &fields : points)

@@ -15,18 +15,6 @@ private:
     QProcess sim;
     QByteArray announced;
 
-    QByteArray sweepThrough(const QByteArray &controlProgram) {
-        if (!WriteBatchConfig(dir.path(), controlProgram))
-            return {};
-        const QString csv = dir.filePath(QString::fromLatin1(controlProgram) + ".csv");
-        const BatchRun r = RunTarvoplot({"--sweep", "--csv", csv, "--start", "14.05", "--stop",
-                                         "14.25", "--step", "50", "--config-dir", dir.path()});
-        if (r.exitCode != 0)
-            qWarning("%s: %s", controlProgram.constData(), r.stdErr.constData());
-        QFile f(csv);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
 private slots:
     void initTestCase() {
         announced = StartSimulator(sim, dir.path());
@@ -38,9 +26,9 @@ private slots:
     void cleanupTestCase() { StopSimulator(sim); }
 
     void everyPathMeasuresTheSameAntenna() {
-        const QByteArray radio = sweepThrough("Kenwood");
-        const QByteArray commander = sweepThrough("DXLabs");
-        const QByteArray hrd = sweepThrough("HRD");
+        const QByteArray radio = SweepThroughPath(dir.path(), "Kenwood");
+        const QByteArray commander = SweepThroughPath(dir.path(), "DXLabs");
+        const QByteArray hrd = SweepThroughPath(dir.path(), "HRD");
 
         const auto points = CsvPoints(radio);
         QCOMPARE(points.size(), 5); // 14.05 to 14.25 in 50 kHz steps

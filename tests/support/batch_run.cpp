@@ -49,6 +49,18 @@ QByteArray StartSimulator(QProcess &sim, const QString &dir, const QStringList &
     return out + sim.readAllStandardOutput();
 }
 
+QByteArray SweepThroughPath(const QString &dir, const QByteArray &controlProgram) {
+    if (!WriteBatchConfig(dir, controlProgram))
+        return {};
+    const QString csv = dir + u'/' + QString::fromLatin1(controlProgram) + QStringLiteral(".csv");
+    const BatchRun r = RunTarvoplot({"--sweep", "--csv", csv, "--start", "14.05", "--stop", "14.25",
+                                     "--step", "50", "--config-dir", dir});
+    if (r.exitCode != 0)
+        qWarning("%s: %s", controlProgram.constData(), r.stdErr.constData());
+    QFile f(csv);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 void StopSimulator(QProcess &sim) {
     sim.terminate();
     if (!sim.waitForFinished(5000))

@@ -27,6 +27,10 @@ QByteArray StartSimulator(QProcess &sim, const QString &dir, const QStringList &
                           const QByteArray &waitFor = "radio:");
 void StopSimulator(QProcess &sim);
 
+// A batch sweep from 14.05 to 14.25 MHz in 50 kHz steps over the simulator in `dir`, on the
+// given control path; the CSV it wrote (empty, with a warning, when it failed).
+QByteArray SweepThroughPath(const QString &dir, const QByteArray &controlProgram);
+
 // The data lines of a sweep's CSV, split into fields (the header left out).
 QList<QList<QByteArray>> CsvPoints(const QByteArray &csv);
 // The nominal frequency of the point with the lowest SWR.
