@@ -18,11 +18,7 @@ namespace {
 // A dipole-like sweep over 500 points: resistance and reactance cross through resonance.
 tarvo::SweepDataSet sweep(int points) {
     tarvo::SweepDataSet data;
-    data.StartFreq = 14.0;
-    data.StepFreq = 0.001;
-    data.StopFreq = 14.0 + 0.001 * (points - 1);
-    data.AllocateSweep();
-    data.ResetSweep();
+    data.SetRange(14.0, 14.0 + 0.001 * (points - 1), 0.001);
     for (int i = 1; i <= data.PointCount; ++i) {
         const double detune = (i - data.PointCount / 2.0) / data.PointCount;
         data.Resistance[i] = 50 + 30 * detune * detune;

@@ -62,10 +62,7 @@ void BM_SweepOverheadPerPoint(benchmark::State &state) {
     const int points = static_cast<int>(state.range(0));
 
     for (auto _ : state) {
-        window.Sweep.StartFreq = 14.0;
-        window.Sweep.StepFreq = 0.005;
-        window.Sweep.StopFreq = 14.0 + 0.005 * (points - 1);
-        window.Sweep.AllocateSweep();
+        window.Sweep.SetRange(14.0, 14.0 + 0.005 * (points - 1), 0.005);
         clock->waitedNs = 0;
         QElapsedTimer wall;
         wall.start();

@@ -52,14 +52,9 @@ int RunBatchSweep(const CommandLine &options) {
                 .arg(path, ControlPaths.join(QStringLiteral(", "))));
 
     SweepDataSet &sweep = window.Sweep;
-    if (options.startMHz)
-        sweep.StartFreq = *options.startMHz;
-    if (options.stopMHz)
-        sweep.StopFreq = *options.stopMHz;
-    if (options.stepKHz)
-        sweep.StepFreq = *options.stepKHz / 1000.0;
-    sweep.AllocateSweep();
-    sweep.ResetSweep();
+    sweep.SetRange(options.startMHz.value_or(sweep.StartFreq),
+                   options.stopMHz.value_or(sweep.StopFreq),
+                   options.stepKHz ? *options.stepKHz / 1000.0 : sweep.StepFreq);
 
     window.cmdRun_Click();
     if (!messages.isEmpty())

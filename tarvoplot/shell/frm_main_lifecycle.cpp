@@ -85,11 +85,7 @@ void frmMain::StartUp() {
     ReadSettingsFile();
     ApplySettings();
 
-    Sweep.StepFreq = 0.05;
-    Sweep.StartFreq = 14.1;
-    Sweep.StopFreq = 14.35;
-    Sweep.AllocateSweep();
-    Sweep.ResetSweep();
+    Sweep.SetRange(14.1, 14.35, 0.05);
 
     ShowChartOfParameter();
 

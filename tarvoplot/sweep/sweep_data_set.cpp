@@ -23,6 +23,14 @@ int16_t PointCountFor(double startFreq, double stopFreq, double stepFreq) {
     return static_cast<int16_t>(rounded);
 }
 
+void SweepDataSet::SetRange(double startFreq, double stopFreq, double stepFreq) {
+    StartFreq = startFreq;
+    StopFreq = stopFreq;
+    StepFreq = stepFreq;
+    AllocateSweep();
+    ResetSweep();
+}
+
 void SweepDataSet::AllocateSweep() {
     PointCount = PointCountFor(StartFreq, StopFreq, StepFreq);
     const size_t size = static_cast<size_t>(PointCount) + 1;

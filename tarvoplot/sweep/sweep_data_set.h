@@ -30,6 +30,8 @@ struct SweepDataSet {
 
     SweepDataSet() { AllocateSweep(); }
 
+    // A new range: the point count follows it and every point is back to its reset value.
+    void SetRange(double startFreq, double stopFreq, double stepFreq);
     // Recomputes PointCount from the range and re-creates the arrays, every element 0.
     void AllocateSweep();
     // Every point back to a matched 50-ohm load: R = |Z| = 50, SWR 1, everything else 0.

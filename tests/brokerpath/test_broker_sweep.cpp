@@ -118,10 +118,7 @@ private slots:
     void threePointFskSweep() {
         MessageRecorder messages;
         window->ChkEdge->setChecked(true);
-        window->Sweep.StartFreq = 14.0;
-        window->Sweep.StopFreq = 14.1;
-        window->Sweep.StepFreq = 0.05;
-        window->Sweep.AllocateSweep();
+        window->Sweep.SetRange(14.0, 14.1, 0.05);
         window->cmdRun->click();
         QVERIFY(messages.texts.isEmpty());
         // Band-edge correction: the unrounded 14.001 and 14.099 reach the broker as they are.
@@ -135,8 +132,7 @@ private slots:
 
     void everySweepTakesANewConnector() {
         window->ChkEdge->setChecked(false);
-        window->Sweep.StartFreq = window->Sweep.StopFreq = 14.2;
-        window->Sweep.AllocateSweep();
+        window->Sweep.SetRange(14.2, 14.2, window->Sweep.StepFreq);
         window->cmdRun->click();
         const QString first = window->BrokerLink->connector->path();
         window->cmdRun->click();

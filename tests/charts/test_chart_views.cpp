@@ -17,11 +17,7 @@ namespace {
 
 SweepDataSet dataSet(double start, double stop, double step) {
     SweepDataSet data;
-    data.StartFreq = start;
-    data.StopFreq = stop;
-    data.StepFreq = step;
-    data.AllocateSweep();
-    data.ResetSweep();
+    data.SetRange(start, stop, step);
     return data;
 }
 

@@ -85,11 +85,7 @@ private:
     frmMain *window = nullptr;
 
     void setRange(double start, double stop, double step) {
-        window->Sweep.StartFreq = start;
-        window->Sweep.StopFreq = stop;
-        window->Sweep.StepFreq = step;
-        window->Sweep.AllocateSweep();
-        window->Sweep.ResetSweep();
+        window->Sweep.SetRange(start, stop, step);
     }
     void usePath(const QString &program, int mode) {
         window->Combo6->setEditText(program);

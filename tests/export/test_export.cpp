@@ -28,11 +28,7 @@ private:
 private slots:
     void initTestCase() {
         chart.resize(200, 120);
-        data.StartFreq = 14.0;
-        data.StopFreq = 14.1;
-        data.StepFreq = 0.05;
-        data.AllocateSweep();
-        data.ResetSweep();
+        data.SetRange(14.0, 14.1, 0.05);
         data.ZMagnitude[2] = 61.25;
         data.SwrValues[2] = 1.2345;
     }

@@ -64,11 +64,7 @@ private:
     frmMain *window = nullptr;
 
     void setRange(double start, double stop, double step) {
-        window->Sweep.StartFreq = start;
-        window->Sweep.StopFreq = stop;
-        window->Sweep.StepFreq = step;
-        window->Sweep.AllocateSweep();
-        window->Sweep.ResetSweep();
+        window->Sweep.SetRange(start, stop, step);
     }
     void useRadio(const QString &program, int mode, const QString &baud = QStringLiteral("9600")) {
         window->Combo6->setEditText(program);

@@ -11,11 +11,7 @@ namespace {
 
 SweepDataSet makeDataSet(double start, double stop, double step) {
     SweepDataSet data;
-    data.StartFreq = start;
-    data.StopFreq = stop;
-    data.StepFreq = step;
-    data.AllocateSweep();
-    data.ResetSweep();
+    data.SetRange(start, stop, step);
     return data;
 }
 
