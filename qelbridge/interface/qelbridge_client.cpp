@@ -1,8 +1,8 @@
 #include "qelbridge/interface/qelbridge_client.h"
 
 #include <QDBusPendingCallWatcher>
-#include <QDeadlineTimer>
 #include <QDBusPendingReply>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <algorithm>
 

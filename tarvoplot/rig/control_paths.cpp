@@ -17,10 +17,8 @@ template <class Path> std::unique_ptr<RigPath> make(frmMain &window) {
 
 // Control Pgm text -> adapter. A new path is one line here and its RigPath class.
 constexpr std::array Paths{
-    ControlPath{u"QEL", make<BrokerRigPath>},
-    ControlPath{u"DXLabs", make<CommanderRigPath>},
-    ControlPath{u"HRD", make<HrdRigPath>},
-    ControlPath{u"Kenwood", make<KenwoodRigPath>},
+    ControlPath{u"QEL", make<BrokerRigPath>}, ControlPath{u"DXLabs", make<CommanderRigPath>},
+    ControlPath{u"HRD", make<HrdRigPath>},    ControlPath{u"Kenwood", make<KenwoodRigPath>},
     ControlPath{u"K2", make<KenwoodRigPath>},
 };
 

@@ -68,12 +68,16 @@ int RunBatchSweep(const CommandLine &options) {
                    options.stepKHz ? *options.stepKHz / 1000.0 : sweep.StepFreq);
 
     window.cmdRun_Click();
-    // The points measured so far are written whatever stopped the sweep.
+    // Points measured before a failure are written all the same; a sweep that measured
+    // nothing leaves no file that could pass for a result.
     QString error;
-    const bool saved = SaveTextFile(options.csvPath, SweepCsv(sweep), &error);
-    if (!messages.isEmpty())
+    if (!messages.isEmpty()) {
+        if (window.pointsWithReading() > 0 &&
+            !SaveTextFile(options.csvPath, SweepCsv(sweep), &error))
+            tell(error);
         return failWith(messages.join(u'\n'));
-    if (!saved)
+    }
+    if (!SaveTextFile(options.csvPath, SweepCsv(sweep), &error))
         return failWith(error);
     if (!options.imagePath.isEmpty()) {
         window.RedrawChart();
@@ -88,7 +92,9 @@ int RunBatchSweep(const CommandLine &options) {
     const int total = sweep.PointCount;
     const int missing = total - window.pointsWithReading();
     if (missing > 0)
-        tell(QStringLiteral("%1 of %2 points had no reading from the meter").arg(missing).arg(total));
+        tell(QStringLiteral("%1 of %2 points had no reading from the meter")
+                 .arg(missing)
+                 .arg(total));
     return BatchExitCode(total, missing);
 }
 

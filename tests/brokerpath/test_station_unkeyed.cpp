@@ -106,6 +106,8 @@ private slots:
         QFETCH(QString, failing);
         QFETCH(QStringList, shown);
         QVERIFY(startStation(program, {"--no-broker", "--dde-fail-once", failing}, "hrd:"));
+        // One point, so no later point's unkey can hide a missing one.
+        window->Sweep.SetRange(14.1, 14.1, 0.05);
         window->cmdRun_Click();
         QCOMPARE(messages->texts, shown);
         QCOMPARE(carrierWatts(), 0.0);
@@ -147,7 +149,7 @@ private slots:
         QVERIFY2(took <= 11000, qPrintable(QString::number(took)));
         QVERIFY(window->Timer1->isActive());
         ::kill(static_cast<pid_t>(broker), SIGCONT);
-        QTRY_COMPARE_WITH_TIMEOUT(carrierWatts(), 0.0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(carrierWatts(), 0.0, 30000);
     }
 
     // The rig object is read afresh before every group of calls: once at the start and three

@@ -59,10 +59,10 @@ private:
 // fresh rendering of the widget, but what was last painted to the screen.
 QColor drawnColour(QWidget *w) {
     const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
-    const QImage shot = w->screen()
-                            ->grabWindow(w->window()->winId(), at.x(), at.y(), w->width(),
-                                         w->height())
-                            .toImage();
+    const QImage shot =
+        w->screen()
+            ->grabWindow(w->window()->winId(), at.x(), at.y(), w->width(), w->height())
+            .toImage();
     QHash<QRgb, int> counts;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x)
@@ -116,16 +116,15 @@ private slots:
         // Sample Time "2 sec" from half a second in: K = 2 on the broker, 3 elsewhere. The
         // meter read's own 200 ms follows the dwell.
         QTest::newRow("QEL") << "QEL"
-                             << QStringList{"events", "events", "sleep 10", "key", "sleep 200",
-                                            "sleep 200", "unkey", "sleep 50"};
+                             << QStringList{"events",    "events",    "sleep 10", "key",
+                                            "sleep 200", "sleep 200", "unkey",    "sleep 50"};
         QTest::newRow("DXLabs") << "DXLabs"
-                                << QStringList{"events",    "events",    "events", "sleep 10",
-                                               "key",       "sleep 400", "sleep 200", "unkey"};
-        QTest::newRow("HRD") << "HRD"
-                             << QStringList{"events",    "events",    "events", "sleep 10",
-                                            "key",       "sleep 500", "sleep 200", "unkey"};
-        const QStringList radio = {"events",    "events", "events",   "key",
-                                   "sleep 500", "sleep 200", "unkey", "sleep 200"};
+                                << QStringList{"events", "events",    "events",    "sleep 10",
+                                               "key",    "sleep 400", "sleep 200", "unkey"};
+        QTest::newRow("HRD") << "HRD" << QStringList{"events", "events",    "events",    "sleep 10",
+                                                     "key",    "sleep 500", "sleep 200", "unkey"};
+        const QStringList radio = {"events",    "events",    "events", "key",
+                                   "sleep 500", "sleep 200", "unkey",  "sleep 200"};
         QTest::newRow("Kenwood") << "Kenwood" << radio;
         QTest::newRow("K2") << "K2" << radio;
     }
@@ -154,22 +153,23 @@ private slots:
         const QStringList pointTwo =
             QStringList{"tune"} + wait + QStringList{"key", "unkey", "finish"};
         // Paths where a failed step ends the sweep: the carrier off before the message.
-        QTest::newRow("ends: tuning") << int(Step::Tune) << true
-                                      << QStringList{"tune", "message gone"};
-        QTest::newRow("ends: key") << int(Step::Key) << true
-                                   << QStringList{"tune"} + wait +
-                                          QStringList{"key", "safe unkey", "message gone"};
+        QTest::newRow("ends: tuning")
+            << int(Step::Tune) << true << QStringList{"tune", "message gone"};
+        QTest::newRow("ends: key")
+            << int(Step::Key) << true
+            << QStringList{"tune"} + wait + QStringList{"key", "safe unkey", "message gone"};
         QTest::newRow("ends: unkey")
             << int(Step::Unkey) << true
-            << QStringList{"tune"} + wait + QStringList{"key", "unkey", "safe unkey", "message gone"};
+            << QStringList{"tune"} + wait +
+                   QStringList{"key", "unkey", "safe unkey", "message gone"};
         // Paths that go on: a failed key is followed by the safe unkey instead of the
         // cycle's own (a toggle would key the radio), a failed unkey by one safe unkey.
-        QTest::newRow("goes on: tuning") << int(Step::Tune) << false
-                                         << QStringList{"tune"} + wait +
-                                                QStringList{"key", "unkey"} + pointTwo;
-        QTest::newRow("goes on: key") << int(Step::Key) << false
-                                      << QStringList{"tune"} + wait +
-                                             QStringList{"key", "safe unkey"} + pointTwo;
+        QTest::newRow("goes on: tuning")
+            << int(Step::Tune) << false
+            << QStringList{"tune"} + wait + QStringList{"key", "unkey"} + pointTwo;
+        QTest::newRow("goes on: key")
+            << int(Step::Key) << false
+            << QStringList{"tune"} + wait + QStringList{"key", "safe unkey"} + pointTwo;
         QTest::newRow("goes on: unkey")
             << int(Step::Unkey) << false
             << QStringList{"tune"} + wait + QStringList{"key", "unkey", "safe unkey"} + pointTwo;

@@ -17,8 +17,8 @@ private:
 
     QString csvPath() const { return dir->filePath("out.csv"); }
     QStringList batchArgs() const {
-        return {"--sweep",  "--csv",  csvPath(), "--start", "14.05",        "--stop",
-                "14.25",    "--step", "50",      "--config-dir", dir->path()};
+        return {"--sweep", "--csv",  csvPath(), "--start",      "14.05",    "--stop",
+                "14.25",   "--step", "50",      "--config-dir", dir->path()};
     }
     // Sends the signal once the program talks to the meter, so it is up and listening.
     void signalWhenPolled(QProcess &p, int signal) {

@@ -80,8 +80,8 @@ int main(int argc, char **argv) {
 
     QuitOnSignals quitOnSignals;
     if (!quitOnSignals.isInstalled())
-        return fail(
-            QStringLiteral("cannot catch SIGTERM, SIGINT and SIGHUP: %1").arg(quitOnSignals.error()));
+        return fail(QStringLiteral("cannot catch SIGTERM, SIGINT and SIGHUP: %1")
+                        .arg(quitOnSignals.error()));
 
     const QString portsDir = PortMap(options.configDir).portsDir();
     PseudoTerminal meterPort;
@@ -126,7 +126,8 @@ int main(int argc, char **argv) {
 
     StationDdeServers ddeServers;
     if (options.ddeServers) {
-        ddeServers = startStationDdeServers(QDBusConnection::sessionBus(), station, options.ddeFailOnce);
+        ddeServers =
+            startStationDdeServers(QDBusConnection::sessionBus(), station, options.ddeFailOnce);
         for (const QString &problem : std::as_const(ddeServers.problems))
             std::fprintf(stderr, "stationsim: %s\n", qPrintable(problem));
         for (const auto &server : std::as_const(ddeServers.running))
