@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace tarvo;
@@ -135,6 +136,9 @@ private slots:
         QVERIFY(real);
         ScriptedPath path(log, real->timings());
         window->Sweep.SetRange(14.0, 14.0, 0.05);
+        // Run stops the poll before the first point; a poll in the sample wait would log its
+        // meter read among the cycle's waits.
+        window->Timer1->stop();
         window->RunSweep(path);
         QCOMPARE(log, QStringList{"tune"} + point + QStringList{"finish"});
     }
