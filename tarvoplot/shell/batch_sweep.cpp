@@ -6,6 +6,7 @@
 #include "platform/ui/message_box.h"
 #include "tarvoplot/shell/frm_main.h"
 #include "tarvoplot/sweep/sweep_csv.h"
+#include "tarvoplot/sweep/sweep_touchstone.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -61,14 +62,14 @@ int RunBatchSweep(const CommandLine &options) {
         return failWith(messages.join(u'\n'));
 
     QString error;
-    if (!SaveTextFile(options.csvPath, SweepCsv(sweep), &error))
+    if (!options.csvPath.isEmpty() && !SaveTextFile(options.csvPath, SweepCsv(sweep), &error))
+        return failWith(error);
+    if (!options.s1pPath.isEmpty() &&
+        !SaveTextFile(options.s1pPath, SweepTouchstone(sweep), &error))
         return failWith(error);
     if (!options.imagePath.isEmpty()) {
         window.RedrawChart();
-        QWidget *chart = window.Combo2->currentIndex() == 5
-                             ? static_cast<QWidget *>(window.PepsoLite1)
-                             : static_cast<QWidget *>(window.PesgoLite1);
-        if (!SaveWidgetImage(chart, options.imagePath, &error))
+        if (!SaveWidgetImage(window.VisibleChart(), options.imagePath, &error))
             return failWith(error);
     }
     return 0;

@@ -72,10 +72,14 @@ public:
     void SweepViaHRD();
     void SweepViaBroker();
     bool sweepRunning() const { return m_sweepRunning; }
-    // The chart of the current parameter, rebuilt.
-    void RedrawChart();
 
     // Charts (Graph or Smith) of the current data set.
+    // True while the Parameters list shows "Smith": the Smith chart is the visible chart.
+    bool SmithChartShown() const;
+    // The chart the Parameters list shows: PepsoLite1 for "Smith", PesgoLite1 otherwise.
+    QWidget *VisibleChart() const;
+    // The chart of the current parameter, rebuilt.
+    void RedrawChart();
     void LoadGraphData();
     void ConfigureGraph();
     void ConfigureSmithChart();
@@ -165,6 +169,7 @@ private:
     void SampleWait(int seconds);
     void RangeBoxChanged(QLineEdit *box, double &member);
     void OpenExportDialog(QWidget *chart);
+    void UndoChartZooms();
     void ResetSmithImage();
     // Control paths that join through their own adapters ("QEL", "DXLabs", "HRD").
     void RunOtherPath(const QString &controlProgram);
