@@ -74,10 +74,14 @@ public:
     void UnkeyIfKeyed();
     // Points of the last sweep whose meter read accepted a reply.
     int pointsWithReading() const { return m_pointsWithReading; }
-    // The chart of the current parameter, rebuilt.
-    void RedrawChart();
 
     // Charts (Graph or Smith) of the current data set.
+    // True while the Parameters list shows "Smith": the Smith chart is the visible chart.
+    bool SmithChartShown() const;
+    // The chart the Parameters list shows: PepsoLite1 for "Smith", PesgoLite1 otherwise.
+    QWidget *VisibleChart() const;
+    // The chart of the current parameter, rebuilt.
+    void RedrawChart();
     void LoadGraphData();
     void ConfigureGraph();
     void ConfigureSmithChart();
@@ -167,6 +171,7 @@ private:
     void SampleWait(int seconds);
     void RangeBoxChanged(QLineEdit *box, double &member);
     void OpenExportDialog(QWidget *chart);
+    void UndoChartZooms();
     void ResetSmithImage();
     void SetSweepControlsEnabled(bool enabled);
     void SetText7Keyed(bool keyed);
