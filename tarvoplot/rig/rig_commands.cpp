@@ -1,7 +1,5 @@
 #include "tarvoplot/rig/rig_commands.h"
 
-#include "tarvoplot/meter/numbers.h"
-
 #include <cmath>
 
 namespace tarvo {
@@ -62,11 +60,6 @@ QByteArray RigReceiveCommand(const QString &controlProgram) {
     if (controlProgram == u"K2")
         return "SW20;";
     return {};
-}
-
-int ComPortNumber(const QString &rigComPortText) {
-    int16_t port = 0;
-    return RoundToInt16(LeadingNumber(QStringView(rigComPortText).right(2)), &port) ? port : 0;
 }
 
 } // namespace tarvo

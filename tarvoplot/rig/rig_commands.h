@@ -25,7 +25,4 @@ QByteArray KenwoodSetMode(int mode);
 QByteArray RigTransmitCommand(const QString &controlProgram);
 QByteArray RigReceiveCommand(const QString &controlProgram);
 
-// A port number from a port list text ("Com10" gives 10, "Com09 " gives 9).
-int ComPortNumber(const QString &rigComPortText);
-
 } // namespace tarvo
