@@ -151,78 +151,56 @@ private slots:
         QCOMPARE(readFile(dir->filePath("config.ini")), text);
     }
 
-    void windowOutOfReachIsBroughtBack_data() {
+    void storedWindowFigures_data() {
         QTest::addColumn<QByteArray>("left");
         QTest::addColumn<QByteArray>("top");
         QTest::addColumn<QByteArray>("height");
-        QTest::newRow("far right")
-            << QByteArray("150000") << QByteArray("750") << QByteArray("8780");
-        QTest::newRow("far below")
-            << QByteArray("1500") << QByteArray("90000") << QByteArray("8780");
+        QTest::addColumn<bool>("inReach");
+        auto row = [](const char *name, const QByteArray &left, const QByteArray &top,
+                      const QByteArray &height,
+                      bool inReach) { QTest::newRow(name) << left << top << height << inReach; };
+        row("top left", "0", "0", "8780", true);
+        row("partly off to the right", "9000", "750", "8780", true);
+        // Setup mode may be taller than a small screen; the program's own mode stays as it is.
+        row("setup mode lower down", "1500", "3000", "10125", true);
+        row("hand-edited fractions", "100.3", "750.5", "8780.25", true);
+        row("far right", "150000", "750", "8780", false);
+        row("far below", "1500", "90000", "8780", false);
         // Where the title bar can no longer be taken hold of on this screen.
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        QTest::newRow("title bar at the screen's bottom edge")
-            << QByteArray("1500") << QByteArray::number(PixelsToTwips(screen.bottom() - 10))
-            << QByteArray("8780");
-        QTest::newRow("far taller than any screen")
-            << QByteArray("1500") << QByteArray("750") << QByteArray("900000");
-        QTest::newRow("off screen and too tall")
-            << QByteArray("99000") << QByteArray("99000") << QByteArray("99000");
+        row("title bar at the screen's bottom edge", "1500",
+            QByteArray::number(PixelsToTwips(screen.bottom() - 10)), "8780", false);
+        row("far taller than any screen", "1500", "750", "900000", false);
+        row("off screen and too tall", "99000", "99000", "99000", false);
     }
-    void windowOutOfReachIsBroughtBack() {
+    void storedWindowFigures() {
         QFETCH(QByteArray, left);
         QFETCH(QByteArray, top);
         QFETCH(QByteArray, height);
+        QFETCH(bool, inReach);
         QByteArray text = settingsFile();
         text.replace("Position-Left=1500", "Position-Left=" + left);
         text.replace("Position-Top=750", "Position-Top=" + top);
         text.replace("Height=10125", "Height=" + height);
         writeFile(dir->filePath("config.ini"), text);
         std::unique_ptr<frmMain> w(startWindow());
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         const QRect frame = w->frameGeometry();
-        // Placed wholly on the screen, or from its top when taller than the Setup mode allows.
-        QVERIFY2(screen.contains(frame.topLeft()) && frame.right() <= screen.right(),
-                 qPrintable(QStringLiteral("frame %1,%2 %3x%4")
-                                .arg(frame.x())
-                                .arg(frame.y())
-                                .arg(frame.width())
-                                .arg(frame.height())));
-        QVERIFY(frame.bottom() <= screen.bottom() || frame.top() == screen.top());
-        // No taller than the screen, unless that is shorter than Setup mode.
-        QVERIFY(frame.height() <= screen.height() || w->outerHeightTwips() == 10125.0);
-        // The figures written back are where the window now is, and they stay there.
         w->SaveSettings();
+        if (inReach) {
+            // Kept, and written back as stored: the same figures, without float noise.
+            QCOMPARE(readFile(dir->filePath("config.ini")), text);
+        } else {
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            // Wholly on the screen, or from its top when the screen is shorter than the window
+            // may be; never taller than the screen unless that is shorter than Setup mode.
+            QVERIFY2(screen.contains(frame.topLeft()) && frame.right() <= screen.right(),
+                     qPrintable(QStringLiteral("frame at %1,%2").arg(frame.x()).arg(frame.y())));
+            QVERIFY(frame.bottom() <= screen.bottom() || frame.top() == screen.top());
+            QVERIFY(frame.height() <= screen.height() || w->outerHeightTwips() == 10125.0);
+        }
+        // What was written brings the window back to the same place.
         std::unique_ptr<frmMain> again(startWindow());
         QCOMPARE(again->frameGeometry(), frame);
-    }
-
-    void windowInReachKeepsItsPlace_data() {
-        QTest::addColumn<QByteArray>("left");
-        QTest::addColumn<QByteArray>("top");
-        QTest::addColumn<QByteArray>("height");
-        QTest::newRow("top left") << QByteArray("0") << QByteArray("0") << QByteArray("8780");
-        QTest::newRow("partly off to the right")
-            << QByteArray("9000") << QByteArray("750") << QByteArray("8780");
-        // Setup mode is taller than this small screen; the program's own mode stays as it is.
-        QTest::newRow("setup mode lower down")
-            << QByteArray("1500") << QByteArray("3000") << QByteArray("10125");
-        QTest::newRow("hand-edited fraction")
-            << QByteArray("100.3") << QByteArray("750.5") << QByteArray("8780.25");
-    }
-    void windowInReachKeepsItsPlace() {
-        QFETCH(QByteArray, left);
-        QFETCH(QByteArray, top);
-        QFETCH(QByteArray, height);
-        QByteArray text = settingsFile();
-        text.replace("Position-Left=1500", "Position-Left=" + left);
-        text.replace("Position-Top=750", "Position-Top=" + top);
-        text.replace("Height=10125", "Height=" + height);
-        writeFile(dir->filePath("config.ini"), text);
-        std::unique_ptr<frmMain> w(startWindow());
-        w->SaveSettings();
-        // Written back as stored: same figures, no float noise.
-        QCOMPARE(readFile(dir->filePath("config.ini")), text);
     }
 
     void unwritableSettingsKeepThePickAndTellOnce_data() {
