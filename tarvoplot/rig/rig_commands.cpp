@@ -62,4 +62,8 @@ QByteArray RigReceiveCommand(const QString &controlProgram) {
     return {};
 }
 
+QByteArray RigUnkeyCommand() {
+    return "RX;";
+}
+
 } // namespace tarvo

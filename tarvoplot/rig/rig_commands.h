@@ -24,5 +24,7 @@ QByteArray KenwoodSetMode(int mode);
 // "K2" (it toggles), nothing for any other text.
 QByteArray RigTransmitCommand(const QString &controlProgram);
 QByteArray RigReceiveCommand(const QString &controlProgram);
+// The unkey that cannot key: "RX;", which the K2 takes as well as a Kenwood radio does.
+QByteArray RigUnkeyCommand();
 
 } // namespace tarvo
