@@ -1,4 +1,5 @@
 #include "platform/export/widget_export.h"
+#include "platform/files/save_file.h"
 
 #include "platform/export/page_painting.h"
 
@@ -88,8 +89,9 @@ bool SaveWidgetImage(QWidget *widget, const QString &path, QString *error) {
             return fail(error,
                         QStringLiteral("Cannot write %1: %2").arg(path, writer.errorString()));
     }
-    if (!file.commit())
-        return fail(error, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    QString why;
+    if (!CommitWholeFile(file, &why))
+        return fail(error, QStringLiteral("Cannot write %1: %2").arg(path, why));
     return true;
 }
 
@@ -106,12 +108,9 @@ void CopyWidgetToClipboard(QWidget *widget) {
 }
 
 bool SaveTextFile(const QString &path, const QByteArray &content, QString *error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(error, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    file.write(content);
-    if (!file.commit())
-        return fail(error, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    QString why;
+    if (!WriteWholeFile(path, content, &why))
+        return fail(error, QStringLiteral("Cannot write %1: %2").arg(path, why));
     return true;
 }
 
