@@ -2,7 +2,11 @@
 
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QThread>
+
+#include <algorithm>
 
 #include "qelbridge/interface/qelbridge_names.h"
 #include "qelbridge_proxy.h"
@@ -42,15 +46,33 @@ QelConnectorHandle::~QelConnectorHandle() {
     sendRelease(m_bus, m_path, kConnectorInterface);
 }
 
+namespace {
+
+// One bound for the whole creation, a broker's start included.
+constexpr int kCreateBoundMs = 5000;
+
+// What a broker that is ending on idle answers, or what is left of the call when it ends with
+// the call unanswered. It gives up its name first, so asking again reaches a broker that serves
+// the call or has the bus start a new one.
+bool endingBrokerAnswer(const QDBusError &error) {
+    return error.name() == QLatin1String(kErrorLeaving) ||
+           error.type() == QDBusError::UnknownObject || error.type() == QDBusError::NoReply;
+}
+
+} // namespace
+
 std::unique_ptr<QelConnectorHandle> QelConnectorHandle::create(const QDBusConnection &bus,
                                                                QString *error) {
     QelBridgeProxy bridge(QString::fromLatin1(kServiceName), QString::fromLatin1(kRootPath), bus);
-    QDBusPendingReply<QDBusObjectPath> reply = bridge.CreateConnector();
-    reply.waitForFinished();
-    // A broker that is just leaving drops the call; the bus then starts a fresh one.
-    if (reply.isError() && reply.error().type() == QDBusError::NoReply) {
+    const QDeadlineTimer deadline(kCreateBoundMs);
+    QDBusPendingReply<QDBusObjectPath> reply;
+    for (;;) {
+        bridge.setTimeout(int(std::max<qint64>(1, deadline.remainingTime())));
         reply = bridge.CreateConnector();
         reply.waitForFinished();
+        if (!reply.isError() || !endingBrokerAnswer(reply.error()) || deadline.hasExpired())
+            break;
+        QThread::msleep(10); // the bus is starting a new broker meanwhile
     }
     if (reply.isError()) {
         if (error)
