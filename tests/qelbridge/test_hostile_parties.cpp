@@ -16,21 +16,12 @@
 #include "qelbridge/interface/qelbridge_names.h"
 #include "qelbridge/interface/qelman_receiver.h"
 #include "qelbridge/subscriptions.h"
-#include "support/broker_calls.h"
+#include "rig_fixture.h"
 #include "support/misbehaving_receiver.h"
-#include "support/private_bus.h"
 
 using namespace qelbridge;
 
 namespace {
-
-QDBusPendingCall callRigAsync(const QDBusConnection &bus, const QString &rig, const QString &member,
-                              const QVariantList &args = {}) {
-    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kServiceName), rig,
-                                                       QString::fromLatin1(kRigInterface), member);
-    call.setArguments(args);
-    return QDBusConnection(bus).asyncCall(call, 60000);
-}
 
 // A party of its own that holds the shared rig, with one receiver exported (not yet subscribed).
 struct Party {
@@ -42,14 +33,14 @@ struct Party {
 
 class TestHostileParties : public QObject {
     Q_OBJECT
-    std::unique_ptr<PrivateBus> m_bus;
+    RigFixture f; // the calling party, with a receiver of its own subscribed
     QDBusConnection m_caller{QString()};
     QString m_rig;
     std::vector<std::unique_ptr<Party>> m_parties;
 
     Party &newParty() {
         auto party = std::make_unique<Party>();
-        party->bus = m_bus->openParty();
+        party->bus = f.bus->openParty();
         rigOf(party->bus, createConnector(party->bus));
         [&] { QVERIFY(party->receiver->exportOn(party->bus, "/receiver")); }();
         m_parties.push_back(std::move(party));
@@ -58,16 +49,13 @@ class TestHostileParties : public QObject {
 
 private slots:
     void init() {
-        m_bus = std::make_unique<PrivateBus>();
-        QString error;
-        QVERIFY2(m_bus->start(&error), qPrintable(error));
-        m_caller = m_bus->openParty();
-        m_rig = rigOf(m_caller, createConnector(m_caller));
-        QVERIFY(!m_rig.isEmpty());
+        QVERIFY(f.setUp());
+        m_caller = f.party;
+        m_rig = f.rig;
     }
     void cleanup() {
         m_parties.clear();
-        m_bus.reset();
+        f.tearDown();
     }
 
     void hugeArgumentLeavesTheBrokerServing_data();
@@ -98,9 +86,6 @@ void TestHostileParties::hugeArgumentLeavesTheBrokerServing() {
     QFETCH(QString, member);
     QFETCH(QString, property);
     QFETCH(int, expectedLength);
-    Party &listener = newParty();
-    QVERIFY(advise(listener.bus, m_rig, "/receiver") != 0);
-
     // 64 MiB on the bus: past what the bus library reads in before it pauses.
     const QString huge(64 * 1024 * 1024, QLatin1Char('x'));
     QDBusMessage reply;
@@ -113,7 +98,7 @@ void TestHostileParties::hugeArgumentLeavesTheBrokerServing() {
     QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
 
     // The next call, from anyone, is answered.
-    QDBusConnection other = m_bus->openParty();
+    QDBusConnection other = f.bus->openParty();
     const QString stored = rigProperty(other, m_rig, property).toString();
     QCOMPARE(stored.size(), expectedLength);
     QCOMPARE(stored.trimmed(), QString(stored.trimmed().size(), QLatin1Char('x')));
@@ -179,7 +164,7 @@ void TestHostileParties::slowPartyGetsOneBoundPerEvent() {
     QVERIFY(advise(before.bus, m_rig, "/receiver") != 0);
 
     // Four receivers of one party, each taking 1.8 s of the 3 s a party gets for one event.
-    QDBusConnection slowParty = m_bus->openParty();
+    QDBusConnection slowParty = f.bus->openParty();
     rigOf(slowParty, createConnector(slowParty));
     MisbehavingReceiver slow(behaviour, 1800);
     QVERIFY(slowParty.registerObject("/slow", &slow, QDBusConnection::ExportAllSlots));
