@@ -189,6 +189,13 @@ unsigned QelMan::Advise(const QDBusObjectPath &receiver) {
     // The receiver is always taken on the caller's own connection: no party can subscribe
     // another party's objects.
     const QString party = message().service();
+    if (receiver.path().size() > kTextCapLength) {
+        // Kept for as long as the subscription lasts: no party stores megabytes this way.
+        sendErrorReply(
+            QDBusError::InvalidArgs,
+            QStringLiteral("A receiver's path is at most %1 characters long").arg(kTextCapLength));
+        return 0;
+    }
     const unsigned cookie = m_subscriptions->add(party, receiver.path());
     if (cookie == 0) {
         sendErrorReply(QString::fromLatin1(kErrorTooManySubscriptions),

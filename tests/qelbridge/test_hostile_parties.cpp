@@ -217,6 +217,12 @@ void TestHostileParties::adviseFloodStopsAtThePartysLimit() {
     QCOMPARE(callRig(flooder.bus, m_rig, "Unadvise", {cookie}).type(), QDBusMessage::ReplyMessage);
     QVERIFY(advise(flooder.bus, m_rig, "/receiver") != 0);
     QCOMPARE(advise(flooder.bus, m_rig, "/receiver"), 0u);
+
+    // Nor can a party have the broker keep a receiver path of megabytes.
+    const QString hugePath = "/" + QString(1024 * 1024, QLatin1Char('r'));
+    QCOMPARE(callRig(other.bus, m_rig, "Advise", {QVariant::fromValue(QDBusObjectPath(hugePath))})
+                 .errorName(),
+             QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
 }
 
 QTEST_GUILESS_MAIN(TestHostileParties)
