@@ -5,7 +5,6 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QThread>
-
 #include <algorithm>
 
 #include "qelbridge/interface/qelbridge_names.h"
@@ -48,9 +47,6 @@ QelConnectorHandle::~QelConnectorHandle() {
 
 namespace {
 
-// One bound for the whole creation, a broker's start included.
-constexpr int kCreateBoundMs = 5000;
-
 // What a broker that is ending on idle answers, or what is left of the call when it ends with
 // the call unanswered. It gives up its name first, so asking again reaches a broker that serves
 // the call or has the bus start a new one.
@@ -64,10 +60,13 @@ bool endingBrokerAnswer(const QDBusError &error) {
 std::unique_ptr<QelConnectorHandle> QelConnectorHandle::create(const QDBusConnection &bus,
                                                                QString *error) {
     QelBridgeProxy bridge(QString::fromLatin1(kServiceName), QString::fromLatin1(kRootPath), bus);
-    const QDeadlineTimer deadline(kCreateBoundMs);
+    // One deadline for the whole creation. A broker that does not answer gets no second wait;
+    // an error that comes back at once from a broker ending on idle is asked again within what
+    // is left of it.
+    const QDeadlineTimer deadline(kCallTimeoutMs);
     QDBusPendingReply<QDBusObjectPath> reply;
     for (;;) {
-        bridge.setTimeout(int(std::max<qint64>(1, deadline.remainingTime())));
+        bridge.setTimeout(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
         reply = bridge.CreateConnector();
         reply.waitForFinished();
         if (!reply.isError() || !endingBrokerAnswer(reply.error()) || deadline.hasExpired())
@@ -84,6 +83,7 @@ std::unique_ptr<QelConnectorHandle> QelConnectorHandle::create(const QDBusConnec
 
 std::unique_ptr<QelManHandle> QelConnectorHandle::qelMan(QString *error) {
     QelConnectorProxy connector(QString::fromLatin1(kServiceName), m_path, m_bus);
+    connector.setTimeout(kCallTimeoutMs);
     QDBusPendingReply<QDBusObjectPath> reply = connector.QelMan();
     reply.waitForFinished();
     if (reply.isError()) {
