@@ -1,7 +1,8 @@
-# Installs BUILD_DIR into a fresh PREFIX and checks that every file of EXPECTED (relative to
-# PREFIX) is there, that the broker's service file starts the installed broker, and that the
-# icon rendered for icon themes is 48 px square.
+# Installs BUILD_DIR into a fresh PREFIX and checks that every file of EXPECTED ("|"-separated,
+# relative to PREFIX) is there, the programs executable, that the broker's service file starts
+# the installed broker, and that the icon rendered for icon themes is 48 px square.
 
+string(REPLACE "|" ";" EXPECTED "${EXPECTED}")
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
                 RESULT_VARIABLE rc OUTPUT_QUIET)
@@ -19,8 +20,11 @@ if(missing)
   message(FATAL_ERROR "not installed: ${missing}")
 endif()
 foreach(file ${EXPECTED})
-  if(file MATCHES "^${BINDIR}/" AND NOT IS_EXECUTABLE ${PREFIX}/${file})
-    message(FATAL_ERROR "${file} is not executable")
+  if(file MATCHES "^${BINDIR}/")
+    execute_process(COMMAND test -x ${PREFIX}/${file} RESULT_VARIABLE not_executable)
+    if(not_executable)
+      message(FATAL_ERROR "${file} is not executable")
+    endif()
   endif()
 endforeach()
 

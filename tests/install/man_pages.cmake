@@ -1,5 +1,6 @@
-# Formats each of PAGES with groff's man macros and every warning on: any warning is a fault,
+# Formats each of PAGES ("|"-separated) with groff's man macros and every warning on: any warning is a fault,
 # and each page must say where its files are and what its exit codes mean.
+string(REPLACE "|" ";" PAGES "${PAGES}")
 foreach(page ${PAGES})
   execute_process(COMMAND ${GROFF} -man -ww -z ${page} RESULT_VARIABLE rc ERROR_VARIABLE warnings)
   if(NOT rc EQUAL 0 OR NOT warnings STREQUAL "")
