@@ -5,6 +5,7 @@
 #include "platform/charts/graph_properties.h"
 #include "platform/charts/hot_spot.h"
 #include "platform/charts/zoom_window.h"
+#include "platform/export/page_painting.h"
 
 #include <QChartView>
 #include <memory>
@@ -23,7 +24,9 @@ class GraphChart;
 // Mouse: a left press on a data point raises dataHotSpot; a left drag elsewhere zooms into the
 // dragged rectangle; every press raises mouseDown. UNDO_ZOOM through setPEactions returns to
 // the full view, LAUNCH_EXPORT_DIALOG raises exportRequested.
-class GraphWidget : public QChartView, public ChartPropertySetters<GraphProperties> {
+class GraphWidget : public QChartView,
+                    public ChartPropertySetters<GraphProperties>,
+                    public PagePainting {
     Q_OBJECT
 public:
     explicit GraphWidget(QWidget *parent = nullptr);
@@ -47,7 +50,7 @@ public:
     void setDispatchProperty(int id, const QVariant &value);
     void setPEactions(int action);
 
-    bool isZoomed() const { return !zoom_.isFull(); }
+    bool isZoomed() const { return zoom_.active; }
     // Zooms into a rectangle given in widget pixels, as a drag of the rubber band does.
     void zoomToRect(const QRect &pixels);
     // Brings the drawn chart in line with the properties now instead of at the next paint.
@@ -58,6 +61,8 @@ public:
     QValueAxis *yAxis(int axis) const;
     QValueAxis *xAxis() const;
     int visibleSeriesCount() const;
+    // Draws the chart scaled into `target` of a page painter (PDF, printer).
+    void paintOnPage(QPainter &painter, const QRectF &target) override;
 
 signals:
     void dataHotSpot(int subset, int point);
@@ -80,7 +85,7 @@ private:
 
     std::unique_ptr<GraphChart> graph_;
     ChartPointer pointer_;
-    ZoomWindow zoom_;
+    GraphZoom zoom_;
     bool stale_ = true;
     bool syncQueued_ = false;
 };

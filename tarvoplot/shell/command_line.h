@@ -9,9 +9,10 @@ namespace tarvo {
 struct CommandLine {
     QString configDir; // where config.ini and ports/ live; DefaultConfigDir() unless given
 
-    // Batch mode: one sweep without a window, written as CSV (and optionally a chart image).
+    // Batch mode: one sweep without a window, written as any of CSV, Touchstone and a chart image.
     bool batchSweep = false;
     QString csvPath;
+    QString s1pPath;
     QString imagePath;
     std::optional<double> startMHz;
     std::optional<double> stopMHz;
