@@ -1,4 +1,5 @@
 #include "tarvoplot/shell/command_line.h"
+#include "tarvoplot/shell/config_folder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,13 +9,14 @@
 namespace tarvo {
 
 QString CommandLineHelp() {
-    return QStringLiteral(
+    const QString options = QStringLiteral(
         "Usage: tarvoplot [options]\n"
         "Antenna plots from a Tarvo vector wattmeter and a computer-controlled transceiver.\n"
         "\n"
         "Options:\n"
         "  --config-dir DIR   keep config.ini and the port map folder ports/ in DIR\n"
-        "                     (default: the program's folder)\n"
+        "                     (default: $XDG_CONFIG_HOME/tarvoplot, ~/.config/tarvoplot\n"
+        "                     without it; the program's folder in its build tree)\n"
         "  --sweep            run one sweep without the window and exit: reads config.ini,\n"
         "                     sweeps on the stored control path and writes the results\n"
         "  --csv FILE         (with --sweep) the sweep data as CSV, one line per point\n"
@@ -36,6 +38,8 @@ QString CommandLineHelp() {
         "\n"
         "Serial port N (\"Com0N\") is the device that DIR/ports/comN links to, or\n"
         "/dev/ttyS(N-1) when there is no such link.\n");
+    return options +
+           QStringLiteral("\nWithout --config-dir this copy uses %1\n").arg(DefaultConfigDir());
 }
 
 bool WantsBatchSweep(int argc, char **argv) {
@@ -105,7 +109,7 @@ CommandLineResult ParseCommandLine(const QStringList &arguments, CommandLine *ou
     if (result.batchSweep && !writesFile)
         return fail(QStringLiteral("--sweep needs at least one of --csv, --s1p and --image"));
     if (result.configDir.isEmpty())
-        result.configDir = QCoreApplication::applicationDirPath();
+        result.configDir = DefaultConfigDir();
     QFileInfo dir(result.configDir);
     if (!dir.isDir()) {
         if (!QDir().mkpath(result.configDir)) {

@@ -7,7 +7,7 @@
 namespace tarvo {
 
 struct CommandLine {
-    QString configDir; // where config.ini and ports/ live; the program's folder by default
+    QString configDir; // where config.ini and ports/ live; DefaultConfigDir() unless given
 
     // Batch mode: one sweep without a window, written as any of CSV, Touchstone and a chart image.
     bool batchSweep = false;

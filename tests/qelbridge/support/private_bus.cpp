@@ -24,7 +24,8 @@ bool processAlive(qint64 pid) {
            line.at(afterName + 2) != 'X';
 }
 
-PrivateBus::PrivateBus() : m_environment(QProcessEnvironment::systemEnvironment()) {
+PrivateBus::PrivateBus(QString configFile)
+    : m_configFile(std::move(configFile)), m_environment(QProcessEnvironment::systemEnvironment()) {
     m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome());
     m_environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
     m_environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
@@ -54,8 +55,8 @@ bool PrivateBus::start(QString *error) {
     m_daemon.setProcessEnvironment(m_environment);
     m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_daemon.start(QStringLiteral("dbus-daemon"),
-                   {QStringLiteral("--config-file=" QELBRIDGE_TEST_BUS_CONFIG),
-                    QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+                   {QStringLiteral("--config-file=") + m_configFile, QStringLiteral("--nofork"),
+                    QStringLiteral("--print-address=1")});
     if (!m_daemon.waitForStarted(10000)) {
         *error = QStringLiteral("dbus-daemon did not start: ") + m_daemon.errorString();
         return false;

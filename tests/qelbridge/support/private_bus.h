@@ -10,9 +10,10 @@
 // A private session bus for one test: its own dbus-daemon whose only service is the broker of
 // this build tree, started by real activation. The broker inherits the daemon's environment,
 // so its per-user settings and data land in temporary folders, never in the real home.
+// `configFile` is the daemon's configuration; its service folder says which broker starts.
 class PrivateBus {
 public:
-    PrivateBus();
+    explicit PrivateBus(QString configFile = QStringLiteral(QELBRIDGE_TEST_BUS_CONFIG));
     ~PrivateBus();
     PrivateBus(const PrivateBus &) = delete;
     PrivateBus &operator=(const PrivateBus &) = delete;
@@ -35,6 +36,7 @@ public:
     qint64 brokerPid();
 
 private:
+    QString m_configFile;
     QTemporaryDir m_home;
     QProcessEnvironment m_environment;
     QProcess m_daemon;
