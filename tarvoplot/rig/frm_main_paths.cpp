@@ -12,6 +12,8 @@ void frmMain::RunOtherPath(const QString &controlProgram) {
         SweepViaCommander();
     else if (controlProgram == u"HRD")
         SweepViaHRD();
+    else if (controlProgram == u"Hamlib")
+        SweepViaHamlib();
 }
 
 } // namespace tarvo

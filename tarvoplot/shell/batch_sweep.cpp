@@ -15,7 +15,7 @@ namespace tarvo {
 
 namespace {
 
-const QStringList ControlPaths = {"QEL", "DXLabs", "HRD", "Kenwood", "K2"};
+const QStringList ControlPaths = {"QEL", "DXLabs", "HRD", "Kenwood", "K2", "Hamlib"};
 
 int failWith(const QString &text) {
     std::fprintf(stderr, "tarvoplot: %s\n", qPrintable(text));

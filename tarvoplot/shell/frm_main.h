@@ -49,6 +49,8 @@ public:
     ~frmMain() override;
 
     QString configFilePath() const;
+    // The folder of config.ini and of the port map ports/.
+    QString configDir() const { return m_env.configDir; }
 
     // Start-up: settings, sweep range, chart, meter port, poll timer.
     void StartUp();
@@ -71,6 +73,7 @@ public:
     void SweepViaCommander();
     void SweepViaHRD();
     void SweepViaBroker();
+    void SweepViaHamlib();
     bool sweepRunning() const { return m_sweepRunning; }
     // The chart of the current parameter, rebuilt.
     void RedrawChart();
@@ -108,6 +111,10 @@ public:
     std::unique_ptr<DdeConversation> Text8Link;
     // The broker's connector and rig object, kept until the next broker sweep or exit.
     std::unique_ptr<QelBrokerLink> BrokerLink;
+    // The radio of the "Hamlib" path: Hamlib's model number and its port (a port-map name such
+    // as "Com02", a device path, or host:port for rigctld). Its speed is Combo7's.
+    int HamlibRig = DefaultHamlibRig;
+    QString HamlibPort = DefaultHamlibPort;
 
     // --- Controls, named as the program has always named them ---
     GraphWidget *PesgoLite1 = nullptr;
@@ -141,6 +148,7 @@ public:
 
     QAction *mnuOpen = nullptr, *MnuSaveAs = nullptr, *mnuExit = nullptr;
     QAction *mnuNormal = nullptr, *mnuDiag = nullptr, *mnuIndex = nullptr, *mnuAbout = nullptr;
+    QAction *mnuHamlibRig = nullptr; // Setup, Hamlib Rig...: the rig of the "Hamlib" path
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -165,6 +173,7 @@ private:
     void SampleWait(int seconds);
     void RangeBoxChanged(QLineEdit *box, double &member);
     void OpenExportDialog(QWidget *chart);
+    void mnuHamlibRig_Click();
     void ResetSmithImage();
     // Control paths that join through their own adapters ("QEL", "DXLabs", "HRD").
     void RunOtherPath(const QString &controlProgram);

@@ -144,7 +144,7 @@ void frmMain::CreateControls() {
     Combo4 = comboBox(w, "Combo4", {"CW", "AM", "FSK"}, QStringLiteral("CW"), true,
                       TwipsRect(2640, 8160, 1095, 360));
     Label7 = label(w, "Label7", QStringLiteral("XMIT Mode"), TwipsRect(2760, 8520, 855, 255), 8.25);
-    Combo6 = comboBox(w, "Combo6", {"QEL", "DXLabs", "HRD", "Kenwood", "K2"},
+    Combo6 = comboBox(w, "Combo6", {"QEL", "DXLabs", "HRD", "Kenwood", "K2", "Hamlib"},
                       QStringLiteral("Ctrl"), true, TwipsRect(3960, 8160, 1215, 360));
     Label14 =
         label(w, "Label14", QStringLiteral("Control Pgm"), TwipsRect(3960, 8520, 1095, 255), 8.25);
@@ -201,6 +201,8 @@ void frmMain::CreateMenus() {
     setup->setObjectName(QStringLiteral("mnuSetup"));
     add(setup, mnuNormal, "mnuNormal", QStringLiteral("&Normal"));
     add(setup, mnuDiag, "mnuDiag", QStringLiteral("&Setup"));
+    setup->addSeparator();
+    add(setup, mnuHamlibRig, "mnuHamlibRig", QStringLiteral("&Hamlib Rig..."));
     mnuNormal->setCheckable(true);
     mnuDiag->setCheckable(true);
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));

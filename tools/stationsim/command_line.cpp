@@ -57,8 +57,12 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, SimOptions *op
     const QCommandLineOption noBroker(
         QStringLiteral("no-broker"),
         QStringLiteral("Do not join the broker as the rig-control party."));
-    parser.addOptions(
-        {configDir, meterPort, rigPort, freq, power, fault, carrierAlwaysOn, noDde, noBroker});
+    const QCommandLineOption traceRadio(
+        QStringLiteral("trace-radio"),
+        QStringLiteral("Print \"radio: <command>\" on standard output for every command that "
+                       "tunes the radio, sets its mode or keys or unkeys it."));
+    parser.addOptions({configDir, meterPort, rigPort, freq, power, fault, carrierAlwaysOn, noDde,
+                       noBroker, traceRadio});
 
     auto error = [&](const QString &text) {
         *message = text;
@@ -121,6 +125,7 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, SimOptions *op
     parsed.carrierAlwaysOn = parser.isSet(carrierAlwaysOn);
     parsed.ddeServers = !parser.isSet(noDde);
     parsed.brokerParty = !parser.isSet(noBroker);
+    parsed.traceRadio = parser.isSet(traceRadio);
 
     *options = parsed;
     return CommandLineOutcome::Run;

@@ -4,9 +4,9 @@
 #include <QSocketNotifier>
 #include <memory>
 
-namespace tarvo::stationsim {
+namespace tarvo {
 
-// Turns SIGTERM and SIGINT into a normal quit of the event loop, so the simulator leaves
+// Turns SIGTERM and SIGINT into a normal quit of the event loop, so a tool leaves
 // through main() and tidies up. The handler only writes a byte to a pipe; the event loop
 // does the rest, as nothing else is safe inside a signal handler.
 class QuitOnSignals : public QObject {
@@ -23,4 +23,4 @@ private:
     QString m_error;
 };
 
-} // namespace tarvo::stationsim
+} // namespace tarvo

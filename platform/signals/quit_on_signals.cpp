@@ -1,4 +1,4 @@
-#include "tools/stationsim/quit_on_signals.h"
+#include "platform/signals/quit_on_signals.h"
 
 #include <QCoreApplication>
 #include <cerrno>
@@ -7,7 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace tarvo::stationsim {
+namespace tarvo {
 
 namespace {
 
@@ -55,4 +55,4 @@ QuitOnSignals::~QuitOnSignals() {
     }
 }
 
-} // namespace tarvo::stationsim
+} // namespace tarvo
