@@ -5,7 +5,7 @@
 #include "support/batch_run.h"
 #include "support/rigctld_process.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -70,6 +70,36 @@ private slots:
         QString error;
         QVERIFY2(rigctld.start(2014, radioDevice, &error), qPrintable(error));
         sweepFindsTheResonance(2, rigctld.endpoint(), "1", "MD5"); // AM
+    }
+
+    void rigctldDyingMidSweepEndsIt() {
+        RigctldProcess rigctld;
+        QString error;
+        QVERIFY2(rigctld.start(2014, radioDevice, &error), qPrintable(error));
+        QVERIFY(WriteBatchConfig(dir.path(), "Hamlib", "0", hamlibLines(2, rigctld.endpoint())));
+        QByteArrayList commands = RadioCommands(DrainOutput(sim));
+        commands.clear();
+        QProcess sweep;
+        sweep.start(BinaryPath("tarvoplot"),
+                    {"--sweep", "--csv", dir.filePath("killed.csv"), "--start", "14.0", "--stop",
+                     "14.35", "--step", "50", "--config-dir", dir.path()});
+        // Two points measured, the third on its way: then rigctld goes.
+        QDeadlineTimer deadline(120000);
+        while (commands.count("RX") < 2 && !deadline.hasExpired())
+            commands += RadioCommands(DrainOutput(sim, 100));
+        QCOMPARE(commands.count("RX"), 2);
+        rigctld.kill();
+        const qsizetype atKill = commands.size();
+        QVERIFY(sweep.waitForFinished(120000));
+        QCOMPARE(sweep.exitCode(), 1);
+        const QString err = QString::fromLocal8Bit(sweep.readAllStandardError());
+        QCOMPARE(err.count(QStringLiteral("Hamlib: Hamlib NET rigctl (Hamlib model 2) on %1 "
+                                          "failed to ")
+                               .arg(rigctld.endpoint())),
+                 1);
+        commands += RadioCommands(DrainOutput(sim));
+        QVERIFY2(!commands.mid(atKill).contains("TX"), commands.join(' ').constData());
+        QVERIFY(commands.lastIndexOf("RX") > commands.lastIndexOf("TX")); // unkeyed
     }
 
     void rigThatCannotBeOpened_data() {

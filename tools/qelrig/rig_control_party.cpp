@@ -1,8 +1,6 @@
 #include "tools/qelrig/rig_control_party.h"
 
-#include "qelbridge/interface/qelbridge_client.h"
 #include "qelbridge/interface/qelbridge_enums.h"
-#include "qelbridge/interface/qelman_receiver.h"
 #include "tools/qelrig/qel_modes.h"
 
 #include <QDBusConnection>
@@ -30,7 +28,9 @@ RigControlParty::~RigControlParty() {
 }
 
 bool RigControlParty::start(QString *error) {
-    if (!joinBroker(error))
+    if (!qelbridge::JoinAsParty(
+            QDBusConnection::sessionBus(), ReceiverPath, BrokerCallTimeoutMs,
+            [this](const QString &event) { onEvent(event); }, &m_link, error))
         return false;
     if (openRadio(true))
         m_pollTimer.start();
@@ -48,38 +48,9 @@ void RigControlParty::stop() {
             m_log(QStringLiteral("cannot unkey the radio on the way out: %1").arg(error));
         m_radio.close();
     }
-    if (m_rig && m_transmit)
-        m_rig->rig().setPTT(qelbridge::qelPTTRX);
+    if (m_link.rig && m_transmit)
+        m_link.rig->rig().setPTT(qelbridge::qelPTTRX);
     m_transmit = false;
-}
-
-bool RigControlParty::joinBroker(QString *error) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        *error = QStringLiteral("no D-Bus session bus");
-        return false;
-    }
-    m_connector = qelbridge::QelConnectorHandle::create(bus, error);
-    if (!m_connector)
-        return false;
-    m_rig = m_connector->qelMan(error);
-    if (!m_rig)
-        return false;
-    m_rig->rig().setTimeout(BrokerCallTimeoutMs);
-    m_receiver = std::make_unique<qelbridge::QelManReceiver>();
-    connect(m_receiver.get(), &qelbridge::QelManReceiver::eventRaised, this,
-            &RigControlParty::onEvent);
-    if (!m_receiver->exportOn(bus, ReceiverPath)) {
-        *error = QStringLiteral("cannot export the event receiver");
-        return false;
-    }
-    const QDBusMessage advised =
-        qelbridge::waitServingEvents((*m_rig)->Advise(QDBusObjectPath(ReceiverPath)));
-    if (advised.type() != QDBusMessage::ReplyMessage) {
-        *error = advised.errorMessage();
-        return false;
-    }
-    return true;
 }
 
 bool RigControlParty::openRadio(bool reportFailure) {
@@ -96,8 +67,8 @@ bool RigControlParty::openRadio(bool reportFailure) {
         return false;
     }
     if (m_lossReported)
-        m_log(QStringLiteral("%1 on %2 answers again.")
-                  .arg(m_radio.description(), m_settings.port));
+        m_log(
+            QStringLiteral("%1 on %2 answers again.").arg(m_radio.description(), m_settings.port));
     m_lossReported = false;
     poll();
     return m_radio.isOpen();
@@ -140,7 +111,7 @@ void RigControlParty::onEvent(const QString &event) {
 }
 
 void RigControlParty::applyFrequency() {
-    const double mhz = m_rig->rig().newFreq();
+    const double mhz = m_link.rig->rig().newFreq();
     if (!(mhz > 0) || !m_radio.isOpen())
         return;
     QString error;
@@ -151,7 +122,7 @@ void RigControlParty::applyFrequency() {
 }
 
 void RigControlParty::applyMode() {
-    const int code = m_rig->rig().newMode();
+    const int code = m_link.rig->rig().newMode();
     const auto mode = HamlibModeOfQel(code);
     if (!mode || !m_radio.isOpen())
         return;
@@ -163,7 +134,7 @@ void RigControlParty::applyMode() {
 }
 
 void RigControlParty::applyPtt() {
-    const bool transmit = m_rig->rig().newPTT() == qelbridge::qelPTTTX;
+    const bool transmit = m_link.rig->rig().newPTT() == qelbridge::qelPTTTX;
     if (!m_radio.isOpen()) {
         if (m_transmit)
             reportState(m_hertz, m_qelMode, false);
@@ -197,11 +168,11 @@ void RigControlParty::poll() {
     if (*hertz == m_hertz && qelMode == m_qelMode && *transmit == m_transmit)
         return;
     reportState(*hertz, qelMode, *transmit);
-    qelbridge::waitServingEvents(m_rig->rig().SetUpdated());
+    qelbridge::waitServingEvents(m_link.rig->rig().SetUpdated());
 }
 
 void RigControlParty::reportState(qint64 hertz, int qelMode, bool transmit) {
-    auto &rig = m_rig->rig();
+    auto &rig = m_link.rig->rig();
     if (hertz != m_hertz && hertz > 0)
         rig.setFreq(static_cast<double>(hertz) / 1e6);
     if (qelMode != m_qelMode && qelMode >= 0)
@@ -215,7 +186,7 @@ void RigControlParty::reportState(qint64 hertz, int qelMode, bool transmit) {
 
 void RigControlParty::reportOk() {
     // SetOK raises OK to every subscriber, this one included: wait with events served.
-    qelbridge::waitServingEvents(m_rig->rig().SetOK());
+    qelbridge::waitServingEvents(m_link.rig->rig().SetOK());
 }
 
 } // namespace tarvo::qelrig

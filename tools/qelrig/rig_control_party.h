@@ -1,18 +1,13 @@
 #pragma once
 
 #include "platform/hamlib/hamlib_radio.h"
+#include "qelbridge/interface/party_link.h"
 
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <functional>
 #include <memory>
-
-namespace qelbridge {
-class QelConnectorHandle;
-class QelManHandle;
-class QelManReceiver;
-} // namespace qelbridge
 
 namespace tarvo::qelrig {
 
@@ -39,7 +34,6 @@ public:
     bool radioAnswers() const { return m_radio.isOpen(); }
 
 private:
-    bool joinBroker(QString *error);
     void onEvent(const QString &event);
     void applyFrequency();
     void applyMode();
@@ -64,9 +58,7 @@ private:
     int m_qelMode = -1;
     bool m_transmit = false;
 
-    std::unique_ptr<qelbridge::QelConnectorHandle> m_connector;
-    std::unique_ptr<qelbridge::QelManHandle> m_rig;
-    std::unique_ptr<qelbridge::QelManReceiver> m_receiver;
+    qelbridge::PartyLink m_link;
 };
 
 } // namespace tarvo::qelrig
