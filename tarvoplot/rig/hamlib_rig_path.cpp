@@ -33,7 +33,7 @@ QString HamlibPortPath(const QString &portText, const PortMap &portMap) {
 }
 
 HamlibRigPath::~HamlibRigPath() {
-    // A sweep that ended on a failure never reached Finish; the carrier still goes off.
+    // A sweep that ended on a failure never reached Finish; the rig closes all the same.
     Finish();
 }
 
@@ -77,45 +77,24 @@ bool HamlibRigPath::SetFreqMode(double tunedMHz) {
 }
 
 bool HamlibRigPath::Transmit() {
-    m_mayBeKeyed = true;
     QString error;
-    if (check(m_radio.setPtt(true, &error), error))
-        return true;
-    Unkey(); // the key may have reached the radio even though its answer did not come back
-    return false;
+    return check(m_radio.setPtt(true, &error), error);
 }
 
 bool HamlibRigPath::Receive() {
     QString error;
-    if (check(m_radio.setPtt(false, &error), error)) {
-        m_mayBeKeyed = false;
-        return true;
-    }
-    Unkey();
-    return false;
+    return check(m_radio.setPtt(false, &error), error);
 }
 
 void HamlibRigPath::Unkey() {
-    if (!m_radio.isOpen())
-        return;
+    // PTT off cannot key a radio that is not keyed; the call is bounded by the rig's timeout.
     QString ignored;
-    if (m_radio.setPtt(false, &ignored))
-        m_mayBeKeyed = false;
+    if (m_radio.isOpen())
+        m_radio.setPtt(false, &ignored);
 }
 
 void HamlibRigPath::Finish() {
-    if (m_mayBeKeyed)
-        Unkey();
     m_radio.close();
-}
-
-} // namespace tarvo
-
-namespace tarvo {
-
-void frmMain::SweepViaHamlib() {
-    HamlibRigPath path(*this);
-    RunSweep(path);
 }
 
 } // namespace tarvo

@@ -21,8 +21,7 @@ QString HamlibPortPath(const QString &portText, const PortMap &portMap);
 // Rig Baud Rate box. The rig opens at the start of a sweep and closes at its end, whatever way
 // the sweep ends. Per point: frequency in whole Hz, mode, key, unkey, with the waits of the
 // radio-port path. A rig that cannot be opened, or a call that fails mid-sweep, ends the sweep
-// with one message naming the rig, the port and Hamlib's reason; a failed key or unkey is
-// followed by one more unkey so the carrier is not left on.
+// with one message naming the rig, the port and Hamlib's reason (the engine sends the unkey).
 class HamlibRigPath : public RigPath {
 public:
     explicit HamlibRigPath(frmMain &window) : m_window(window) {}
@@ -33,12 +32,10 @@ public:
     bool SetFreqMode(double tunedMHz) override;
     bool Transmit() override;
     bool Receive() override;
+    void Unkey() override;
     void Finish() override;
     bool failureEndsSweep() const override { return true; }
     QString failureMessage() const override { return m_failure; }
-
-    // One unkey, its failure ignored: the way out of a keyed state.
-    void Unkey();
 
 private:
     bool check(bool ok, const QString &error);
@@ -49,7 +46,6 @@ private:
     QString m_port;
     QString m_portLabel;
     QString m_failure;
-    bool m_mayBeKeyed = false;
 };
 
 } // namespace tarvo

@@ -57,12 +57,18 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, SimOptions *op
     const QCommandLineOption noBroker(
         QStringLiteral("no-broker"),
         QStringLiteral("Do not join the broker as the rig-control party."));
+    const QCommandLineOption ddeFailOnce(
+        QStringLiteral("dde-fail-once"),
+        QStringLiteral("The first Commander or HRD command starting with TEXT is answered with "
+                       "an error: a key is acted on first (it reached the radio, its answer did "
+                       "not), anything else is not."),
+        QStringLiteral("TEXT"));
     const QCommandLineOption traceRadio(
         QStringLiteral("trace-radio"),
-        QStringLiteral("Print \"radio: <command>\" on standard output for every command that "
-                       "tunes the radio, sets its mode or keys or unkeys it."));
+        QStringLiteral("Print \"radio command: <command>\" on standard output for every "
+                       "command that tunes the radio, sets its mode or keys or unkeys it."));
     parser.addOptions({configDir, meterPort, rigPort, freq, power, fault, carrierAlwaysOn, noDde,
-                       noBroker, traceRadio});
+                       noBroker, ddeFailOnce, traceRadio});
 
     auto error = [&](const QString &text) {
         *message = text;
@@ -126,6 +132,7 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, SimOptions *op
     parsed.ddeServers = !parser.isSet(noDde);
     parsed.brokerParty = !parser.isSet(noBroker);
     parsed.traceRadio = parser.isSet(traceRadio);
+    parsed.ddeFailOnce = parser.value(ddeFailOnce);
 
     *options = parsed;
     return CommandLineOutcome::Run;
