@@ -7,6 +7,8 @@
 
 #include <hamlib/rig.h>
 
+#include <clocale>
+
 namespace tarvo {
 
 namespace {
@@ -175,6 +177,11 @@ bool HamlibRadio::open(const HamlibRadioSettings &settings, QString *error) {
     close();
     m_settings = settings;
     EnsureHamlibDebugLevel();
+    // Hamlib reads and writes numbers with the C library ("14.05", never "14,05"), and its
+    // network open saves the LC_NUMERIC name across a setlocale() that frees it. With "C" in
+    // force the numbers are right and the saved name stays valid. Qt does not format numbers
+    // through the C locale, so nothing else changes.
+    std::setlocale(LC_NUMERIC, "C");
     const QString where = !settings.portLabel.isEmpty() ? settings.portLabel
                           : settings.port.isEmpty()     ? QStringLiteral("no port")
                                                         : settings.port;

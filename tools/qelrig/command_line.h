@@ -16,7 +16,7 @@ struct QelRigOptions {
 enum class CommandLineOutcome { Run, ExitOk, ExitError };
 
 // Exit codes, as --help states them.
-constexpr int ExitStopped = 0;  // ended by SIGTERM or SIGINT, the radio unkeyed
+constexpr int ExitStopped = 0;  // ended by SIGTERM, SIGINT or SIGHUP, the radio unkeyed
 constexpr int ExitNoBroker = 1; // no session bus, or the broker could not be joined
 constexpr int ExitUsage = 2;    // bad options, or a model Hamlib does not know
 
