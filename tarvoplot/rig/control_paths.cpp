@@ -2,6 +2,7 @@
 
 #include "tarvoplot/rig/broker_rig_path.h"
 #include "tarvoplot/rig/commander_rig_path.h"
+#include "tarvoplot/rig/hamlib_rig_path.h"
 #include "tarvoplot/rig/hrd_rig_path.h"
 #include "tarvoplot/rig/kenwood_rig_path.h"
 
@@ -19,7 +20,7 @@ template <class Path> std::unique_ptr<RigPath> make(frmMain &window) {
 constexpr std::array Paths{
     ControlPath{u"QEL", make<BrokerRigPath>}, ControlPath{u"DXLabs", make<CommanderRigPath>},
     ControlPath{u"HRD", make<HrdRigPath>},    ControlPath{u"Kenwood", make<KenwoodRigPath>},
-    ControlPath{u"K2", make<KenwoodRigPath>},
+    ControlPath{u"K2", make<KenwoodRigPath>}, ControlPath{u"Hamlib", make<HamlibRigPath>},
 };
 
 } // namespace

@@ -52,6 +52,8 @@ public:
     ~frmMain() override;
 
     QString configFilePath() const;
+    // The folder of config.ini and of the port map ports/.
+    QString configDir() const { return m_env.configDir; }
 
     // Start-up: settings, sweep range, chart, meter port, poll timer.
     void StartUp();
@@ -117,6 +119,10 @@ public:
     std::unique_ptr<DdeConversation> Text8Link;
     // The broker's connector and rig object, kept until the next broker sweep or exit.
     std::unique_ptr<QelBrokerLink> BrokerLink;
+    // The radio of the "Hamlib" path: Hamlib's model number and its port (a port-map name such
+    // as "Com02", a device path, or host:port for rigctld). Its speed is Combo7's.
+    int HamlibRig = DefaultHamlibRig;
+    QString HamlibPort = DefaultHamlibPort;
 
     // --- Controls, named as the program has always named them ---
     GraphWidget *PesgoLite1 = nullptr;
@@ -150,6 +156,7 @@ public:
 
     QAction *mnuOpen = nullptr, *MnuSaveAs = nullptr, *mnuExit = nullptr;
     QAction *mnuNormal = nullptr, *mnuDiag = nullptr, *mnuIndex = nullptr, *mnuAbout = nullptr;
+    QAction *mnuHamlibRig = nullptr; // Setup, Hamlib Rig...: the rig of the "Hamlib" path
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -177,6 +184,7 @@ private:
     void RangeBoxChanged(QLineEdit *box, double &member);
     void OpenExportDialog(QWidget *chart);
     void UndoChartZooms();
+    void mnuHamlibRig_Click();
     void ResetSmithImage();
     void SetSweepControlsEnabled(bool enabled);
     void SetText7Keyed(bool keyed);

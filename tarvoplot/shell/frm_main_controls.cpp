@@ -1,6 +1,7 @@
 // The controls of the main window, where the original layout put them (in twips).
 #include "platform/charts/graph_widget.h"
 #include "platform/charts/smith_chart_widget.h"
+#include "tarvoplot/rig/control_paths.h"
 #include "tarvoplot/shell/frm_main.h"
 #include "tarvoplot/shell/lamp_images.h"
 #include "tarvoplot/shell/port_list.h"
@@ -139,8 +140,8 @@ void frmMain::CreateControls() {
     Combo4 = comboBox(w, "Combo4", {"CW", "AM", "FSK"}, QStringLiteral("CW"), true,
                       TwipsRect(2640, 8160, 1095, 360));
     Label7 = label(w, "Label7", QStringLiteral("XMIT Mode"), TwipsRect(2760, 8520, 855, 255), 8.25);
-    Combo6 = comboBox(w, "Combo6", {"QEL", "DXLabs", "HRD", "Kenwood", "K2"},
-                      QStringLiteral("Ctrl"), true, TwipsRect(3960, 8160, 1215, 360));
+    Combo6 = comboBox(w, "Combo6", ControlPathNames(), QStringLiteral("Ctrl"), true,
+                      TwipsRect(3960, 8160, 1215, 360));
     Label14 =
         label(w, "Label14", QStringLiteral("Control Pgm"), TwipsRect(3960, 8520, 1095, 255), 8.25);
     Shape1 = place(w, new QFrame, "Shape1", TwipsRect(5280, 8100, 3375, 680));
@@ -198,6 +199,8 @@ void frmMain::CreateMenus() {
     setup->setObjectName(QStringLiteral("mnuSetup"));
     add(setup, mnuNormal, "mnuNormal", QStringLiteral("&Normal"));
     add(setup, mnuDiag, "mnuDiag", QStringLiteral("&Setup"));
+    setup->addSeparator();
+    add(setup, mnuHamlibRig, "mnuHamlibRig", QStringLiteral("&Hamlib Rig..."));
     mnuNormal->setCheckable(true);
     mnuDiag->setCheckable(true);
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));

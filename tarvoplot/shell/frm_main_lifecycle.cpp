@@ -198,6 +198,7 @@ void frmMain::ConnectHandlers() {
     });
     connect(mnuIndex, &QAction::triggered, this, &frmMain::mnuIndex_Click);
     connect(mnuAbout, &QAction::triggered, this, &frmMain::mnuAbout_Click);
+    connect(mnuHamlibRig, &QAction::triggered, this, &frmMain::mnuHamlibRig_Click);
     connect(mnuExit, &QAction::triggered, this, &QWidget::close);
 
     connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);

@@ -81,6 +81,10 @@ void frmMain::ApplySettings() {
     applyText(Combo8, s.RigComPort);
     applyCheck(ChkEdge, s.BandEdge);
     applyCheck(chkVersion, s.Version);
+    if (s.HamlibRig)
+        HamlibRig = *s.HamlibRig;
+    if (s.HamlibPort)
+        HamlibPort = *s.HamlibPort;
 }
 
 StoredSettings frmMain::CurrentSettings() const {
@@ -104,6 +108,8 @@ StoredSettings frmMain::CurrentSettings() const {
     s.RigComPort = Combo8->currentText();
     s.BandEdge = checkState(ChkEdge);
     s.Version = checkState(chkVersion);
+    s.HamlibRig = HamlibRig;
+    s.HamlibPort = HamlibPort;
     return s;
 }
 

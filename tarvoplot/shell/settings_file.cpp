@@ -57,6 +57,16 @@ std::optional<QString> boxText(const std::optional<QString> &text) {
     return text;
 }
 
+// Hamlib's model numbers are positive and run past the 16-bit range (model 2014, 25016...).
+std::optional<int> modelNumber(const std::optional<QString> &text) {
+    if (!text)
+        return std::nullopt;
+    const double v = std::nearbyint(LeadingNumber(*text));
+    if (!(v >= 1 && v <= 1.0e9))
+        return std::nullopt;
+    return static_cast<int>(v);
+}
+
 std::optional<bool> booleanSlot(const std::optional<QString> &text) {
     if (!text)
         return std::nullopt;
@@ -88,7 +98,7 @@ const std::array<QString, SettingLineCount> &SettingKeys() {
         "Position-Left", "Position-Top", "ComPort",     "Height",     "mnuNormal",
         "mnuDiag",       "ListIndex",    "ListIndex",   "Sign",       "Spline",
         "Sample",        "CTRL",         "RigBaudRate", "RigComPort", "BandEdgeCorrection",
-        "Version"};
+        "Version",       "HamlibRig",    "HamlibPort"};
     return keys;
 }
 
@@ -159,6 +169,8 @@ StoredSettings DecodeSettings(const SettingValues &v) {
     s.RigComPort = boxText(v[SlotRigComPort]);
     s.BandEdge = checkState(v[SlotBandEdge]);
     s.Version = checkState(v[SlotVersion]);
+    s.HamlibRig = modelNumber(v[SlotHamlibRig]);
+    s.HamlibPort = boxText(v[SlotHamlibPort]);
     return s;
 }
 
@@ -193,6 +205,8 @@ QByteArray EncodeSettings(const StoredSettings &s) {
     line(SlotRigComPort, s.RigComPort.value_or(QString()).toLatin1());
     line(SlotBandEdge, num(s.BandEdge, 0));
     line(SlotVersion, num(s.Version, 0));
+    line(SlotHamlibRig, QByteArray::number(s.HamlibRig.value_or(DefaultHamlibRig)));
+    line(SlotHamlibPort, s.HamlibPort.value_or(DefaultHamlibPort).toLatin1());
     return out;
 }
 

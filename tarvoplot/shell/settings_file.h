@@ -8,9 +8,11 @@
 
 namespace tarvo {
 
-// config.ini: sixteen key=value lines, CR LF, in a fixed order. Slots 16 to 20 exist for old
-// files with extra lines and are never used.
-constexpr int SettingLineCount = 16;
+// config.ini: sixteen key=value lines, CR LF, in a fixed order, then the Hamlib rig's two.
+// Older copies of the program read the first sixteen by position and never use the slots after
+// them, so the two extra lines cost them nothing; a file without them reads as before.
+// Slots 18 to 20 exist for files with further lines and are never used.
+constexpr int SettingLineCount = 18;
 constexpr int SettingSlotCount = 21;
 
 enum SettingSlot {
@@ -30,7 +32,13 @@ enum SettingSlot {
     SlotRigComPort,
     SlotBandEdge,
     SlotVersion,
+    SlotHamlibRig,
+    SlotHamlibPort,
 };
+
+// The Hamlib rig when config.ini names none: the network link to rigctld on this machine.
+constexpr int DefaultHamlibRig = 2;
+inline const QString DefaultHamlibPort = QStringLiteral("localhost:4532");
 
 // The key written in front of each slot's value.
 const std::array<QString, SettingLineCount> &SettingKeys();
@@ -61,6 +69,8 @@ struct StoredSettings {
     std::optional<QString> RigComPort;     // Combo8 text
     std::optional<int16_t> BandEdge;       // ChkEdge state
     std::optional<int16_t> Version;        // chkVersion state
+    std::optional<int> HamlibRig;          // Hamlib's model number, above 0
+    std::optional<QString> HamlibPort;     // port-map name, device path or host:port
 
     friend bool operator==(const StoredSettings &, const StoredSettings &) = default;
 };

@@ -128,6 +128,7 @@ private slots:
                                    "sleep 500", "sleep 200", "unkey",  "sleep 200"};
         QTest::newRow("Kenwood") << "Kenwood" << radio;
         QTest::newRow("K2") << "K2" << radio;
+        QTest::newRow("Hamlib, the radio port's waits") << "Hamlib" << radio;
     }
     void waitsOfEachPath() {
         QFETCH(QString, program);
@@ -144,7 +145,7 @@ private slots:
     }
 
     void everyPathIsInTheTable() {
-        QCOMPARE(ControlPathNames(), (QStringList{"QEL", "DXLabs", "HRD", "Kenwood", "K2"}));
+        QCOMPARE(ControlPathNames(), (QStringList{"QEL", "DXLabs", "HRD", "Kenwood", "K2", "Hamlib"}));
         QVERIFY(!MakeRigPath(QStringLiteral("Ctrl"), *window));
         QVERIFY(!MakeRigPath(QStringLiteral("k2"), *window)); // exact case
     }

@@ -32,7 +32,8 @@ QByteArray settingsFile(const QByteArray &parameterIndex = "2", const QByteArray
            "\r\nHeight=10125\r\nmnuNormal=False\r\nmnuDiag=True\r\nListIndex=" + parameterIndex +
            "\r\nListIndex=2\r\nSign=1\r\nSpline=1\r\nSample=3\r\nCTRL=Kenwood\r\nRigBaudRate="
            "9600\r\n"
-           "RigComPort=Com09 \r\nBandEdgeCorrection=1\r\nVersion=1\r\n";
+           "RigComPort=Com09 \r\nBandEdgeCorrection=1\r\nVersion=1\r\n"
+           "HamlibRig=2014\r\nHamlibPort=/dev/ttyUSB0\r\n";
 }
 
 void writeFile(const QString &path, const QByteArray &content) {

@@ -9,11 +9,16 @@ using namespace tarvo;
 
 namespace {
 
-QByteArray standardFile() {
+// The sixteen lines every copy of the program reads.
+QByteArray sixteenLines() {
     return "Position-Left=1500\r\nPosition-Top=750\r\nComPort=3\r\nHeight=10125\r\n"
            "mnuNormal=False\r\nmnuDiag=True\r\nListIndex=5\r\nListIndex=2\r\nSign=1\r\n"
            "Spline=1\r\nSample=3\r\nCTRL=Kenwood\r\nRigBaudRate=9600\r\nRigComPort=Com09 \r\n"
            "BandEdgeCorrection=1\r\nVersion=1\r\n";
+}
+
+QByteArray standardFile() {
+    return sixteenLines() + "HamlibRig=2014\r\nHamlibPort=Com02\r\n";
 }
 
 StoredSettings standardSettings() {
@@ -34,6 +39,8 @@ StoredSettings standardSettings() {
     s.RigComPort = QStringLiteral("Com09 ");
     s.BandEdge = 1;
     s.Version = 1;
+    s.HamlibRig = 2014;
+    s.HamlibPort = QStringLiteral("Com02");
     return s;
 }
 
@@ -49,6 +56,42 @@ private slots:
     void readsEverySlot() { QCOMPARE(decode(standardFile()), standardSettings()); }
 
     void writesTheStandardLayout() { QCOMPARE(EncodeSettings(standardSettings()), standardFile()); }
+
+    void fileOfSixteenLinesReadsAsBefore() {
+        StoredSettings expected = standardSettings();
+        expected.HamlibRig.reset();
+        expected.HamlibPort.reset();
+        QCOMPARE(decode(sixteenLines()), expected);
+    }
+
+    void hamlibLinesFollowTheSixteen() {
+        // Older copies read the first sixteen lines by position: they must stay as they were.
+        StoredSettings s = standardSettings();
+        s.HamlibRig.reset();
+        s.HamlibPort.reset();
+        QCOMPARE(EncodeSettings(s),
+                 sixteenLines() + "HamlibRig=2\r\nHamlibPort=localhost:4532\r\n");
+    }
+
+    void hamlibModelNumbers_data() {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("model"); // 0: not restored
+        QTest::newRow("network") << QByteArray("2") << 2;
+        QTest::newRow("TS-2000") << QByteArray("2014") << 2014;
+        QTest::newRow("past 16 bits") << QByteArray("40001") << 40001;
+        QTest::newRow("blank in front") << QByteArray(" 2014") << 2014;
+        QTest::newRow("half to even") << QByteArray("2.5") << 2;
+        QTest::newRow("zero") << QByteArray("0") << 0;
+        QTest::newRow("negative") << QByteArray("-3") << 0;
+        QTest::newRow("letters") << QByteArray("TS2000") << 0;
+        QTest::newRow("huge") << QByteArray("1e300") << 0;
+    }
+    void hamlibModelNumbers() {
+        QFETCH(QByteArray, value);
+        QFETCH(int, model);
+        const StoredSettings s = decode(sixteenLines() + "HamlibRig=" + value + "\r\n");
+        QCOMPARE(s.HamlibRig.value_or(0), model);
+    }
 
     void roundTripThroughDisk() {
         QTemporaryDir dir;
@@ -183,7 +226,7 @@ private slots:
         const QByteArray text = EncodeSettings(s);
         QVERIFY(!text.contains("Position-Left"));
         QVERIFY(!text.contains("Position-Top"));
-        QCOMPARE(text.count("\r\n"), 14);
+        QCOMPARE(text.count("\r\n"), SettingLineCount - 2);
     }
 
     void missingLinesDoNotShiftLaterValues() {

@@ -28,6 +28,30 @@ QByteArray summary(const RadioCommand &command) {
         return "FA?";
     case RadioCommandKind::QueryMode:
         return "MD?";
+    case RadioCommandKind::QueryIdentity:
+        return "ID?";
+    case RadioCommandKind::QueryPower:
+        return "PS?";
+    case RadioCommandKind::QueryInformation:
+        return "IF?";
+    case RadioCommandKind::QueryAutoInformation:
+        return "AI?";
+    case RadioCommandKind::SetAutoInformation:
+        return "AI=" + QByteArray::number(command.value);
+    case RadioCommandKind::QueryFrequencyB:
+        return "FB?";
+    case RadioCommandKind::SetFrequencyB:
+        return "FB=" + QByteArray::number(command.frequencyHz);
+    case RadioCommandKind::QuerySatellite:
+        return "SA?";
+    case RadioCommandKind::QueryReceiveVfo:
+        return "FR?";
+    case RadioCommandKind::SetReceiveVfo:
+        return "FR=" + QByteArray::number(command.value);
+    case RadioCommandKind::QueryTransmitVfo:
+        return "FT?";
+    case RadioCommandKind::SetTransmitVfo:
+        return "FT=" + QByteArray::number(command.value);
     case RadioCommandKind::Unrecognised:
         return "ignored:" + command.text;
     }
@@ -52,7 +76,24 @@ private slots:
     void readsTheStream_data();
     void readsTheStream();
     void recoversAfterEndlessJunk();
+    void informationLine();
 };
+
+void TestRadioCommands::informationLine() {
+    // Hamlib reads the frequency from columns 2 to 12, PTT from 28, mode from 29, the receive
+    // VFO from 30 and split from 32, and wants 37 characters before the ';'.
+    const QByteArray line = kenwoodInformation(14035000, true, 6, 1, true);
+    QCOMPARE(line.size(), 38);
+    QCOMPARE(line, QByteArray("IF00014035000     +000000000161010000;"));
+    QCOMPARE(line.mid(2, 11), QByteArray("00014035000"));
+    QCOMPARE(line[28], '1');
+    QCOMPARE(line[29], '6');
+    QCOMPARE(line[30], '1');
+    QCOMPARE(line[32], '1');
+    QCOMPARE(line.back(), ';');
+    const QByteArray idle = kenwoodInformation(7100000, false, 3, 0, false);
+    QCOMPARE(idle, QByteArray("IF00007100000     +000000000030000000;"));
+}
 
 void TestRadioCommands::parsesOneCommand_data() {
     QTest::addColumn<QByteArray>("text");
@@ -113,7 +154,20 @@ void TestRadioCommands::parsesOneCommand_data() {
     QTest::newRow("SW200") << QByteArray("SW200") << K::Unrecognised << qint64(0) << 0;
 
     QTest::newRow("unknown Kenwood command")
-        << QByteArray("ID") << K::Unrecognised << qint64(0) << 0;
+        << QByteArray("PC050") << K::Unrecognised << qint64(0) << 0;
+    QTest::newRow("VFO B") << QByteArray("FB00007100000") << K::SetFrequencyB << qint64(7100000)
+                           << 0;
+    QTest::newRow("VFO B query") << QByteArray("FB") << K::QueryFrequencyB << qint64(0) << 0;
+    QTest::newRow("VFO B 0 Hz") << QByteArray("FB00000000000") << K::Unrecognised << qint64(0) << 0;
+    QTest::newRow("identity") << QByteArray("ID") << K::QueryIdentity << qint64(0) << 0;
+    QTest::newRow("identity with text") << QByteArray("ID019") << K::Unrecognised << qint64(0) << 0;
+    QTest::newRow("power") << QByteArray("PS") << K::QueryPower << qint64(0) << 0;
+    QTest::newRow("information") << QByteArray("IF") << K::QueryInformation << qint64(0) << 0;
+    QTest::newRow("satellite") << QByteArray("SA") << K::QuerySatellite << qint64(0) << 0;
+    QTest::newRow("auto information off")
+        << QByteArray("AI0") << K::SetAutoInformation << qint64(0) << 0;
+    QTest::newRow("auto information 5") << QByteArray("AI5") << K::Unrecognised << qint64(0) << 0;
+    QTest::newRow("receive VFO 3") << QByteArray("FR3") << K::Unrecognised << qint64(0) << 0;
     QTest::newRow("meter command") << QByteArray("P?") << K::Unrecognised << qint64(0) << 0;
     QTest::newRow("one letter") << QByteArray("F") << K::Unrecognised << qint64(0) << 0;
     QTest::newRow("empty") << QByteArray() << K::Unrecognised << qint64(0) << 0;
@@ -159,8 +213,12 @@ void TestRadioCommands::readsTheStream_data() {
     QTest::newRow("line ends after commands")
         << QByteArrayList{"TX;\r\n", "RX;\r\n"} << QByteArrayList{"TX", "RX"};
     QTest::newRow("unknown between known")
-        << QByteArrayList{"TX;ZZ9;AI0;RX;"}
-        << QByteArrayList{"TX", "ignored:ZZ9", "ignored:AI0", "RX"};
+        << QByteArrayList{"TX;ZZ9;PC050;RX;"}
+        << QByteArrayList{"TX", "ignored:ZZ9", "ignored:PC050", "RX"};
+    QTest::newRow("Hamlib's TS-2000 opening the radio")
+        << QByteArrayList{"ID;PS;IF;AI;AI0;FA;FB;SA;FR;FR0;FT;FT1;MD;"}
+        << QByteArrayList{"ID?", "PS?", "IF?",  "AI?", "AI=0", "FA?", "FB?",
+                          "SA?", "FR?", "FR=0", "FT?", "FT=1", "MD?"};
     QTest::newRow("binary junk") << QByteArrayList{QByteArray("\x00\xfe\x7f;TX;", 7)}
                                  << QByteArrayList{QByteArray("ignored:\x00\xfe\x7f", 11), "TX"};
     QTest::newRow("meter commands on the radio port")

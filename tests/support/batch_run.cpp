@@ -8,15 +8,16 @@ QString BinaryPath(const char *name) {
     return qEnvironmentVariable("TARVO_BIN_DIR") + u'/' + QLatin1String(name);
 }
 
-bool WriteBatchConfig(const QString &dir, const QByteArray &controlProgram) {
+bool WriteBatchConfig(const QString &dir, const QByteArray &controlProgram,
+                      const QByteArray &xmitModeIndex, const QByteArray &extraLines) {
     QFile f(dir + QStringLiteral("/config.ini"));
     if (!f.open(QIODevice::WriteOnly))
         return false;
     f.write("ComPort=1\r\nHeight=8780\r\nmnuNormal=True\r\nmnuDiag=False\r\nListIndex="
-            "2\r\nListIndex=0\r\n"
-            "Sign=0\r\nSpline=0\r\nSample=0\r\nCTRL=" +
-            controlProgram +
-            "\r\nRigBaudRate=9600\r\nRigComPort=Com02\r\nBandEdgeCorrection=0\r\nVersion=0\r\n");
+            "2\r\nListIndex=" +
+            xmitModeIndex + "\r\nSign=0\r\nSpline=0\r\nSample=0\r\nCTRL=" + controlProgram +
+            "\r\nRigBaudRate=9600\r\nRigComPort=Com02\r\nBandEdgeCorrection=0\r\nVersion=0\r\n" +
+            extraLines);
     return true;
 }
 

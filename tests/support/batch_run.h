@@ -12,8 +12,10 @@
 QString BinaryPath(const char *name);
 
 // A config.ini for a batch sweep over the simulator: meter on Com01, radio on Com02 at 9600
-// baud, Sample Time "1 sec", the SWR graph, and the given Control Pgm text.
-bool WriteBatchConfig(const QString &dir, const QByteArray &controlProgram);
+// baud, Sample Time "1 sec", the SWR graph, and the given Control Pgm text and XMIT Mode index;
+// `extraLines` (CR LF ended) follow the sixteen.
+bool WriteBatchConfig(const QString &dir, const QByteArray &controlProgram,
+                      const QByteArray &xmitModeIndex = "0", const QByteArray &extraLines = {});
 
 struct BatchRun {
     int exitCode = -1; // -1 when it crashed or had to be killed

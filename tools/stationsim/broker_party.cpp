@@ -1,8 +1,6 @@
 #include "tools/stationsim/broker_party.h"
 
-#include "qelbridge/interface/qelbridge_client.h"
 #include "qelbridge/interface/qelbridge_enums.h"
-#include "qelbridge/interface/qelman_receiver.h"
 #include "tools/stationsim/station_model.h"
 
 #include <QDBusConnection>
@@ -21,40 +19,20 @@ BrokerParty::BrokerParty(StationModel &station, QObject *parent)
 BrokerParty::~BrokerParty() = default;
 
 bool BrokerParty::join(QString *error) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        *error = QStringLiteral("no D-Bus session bus");
+    if (!qelbridge::JoinAsParty(
+            QDBusConnection::sessionBus(), ReceiverPath, CallTimeoutMs,
+            [this](const QString &event) { onEvent(event); }, &m_link, error))
         return false;
-    }
-    m_connector = qelbridge::QelConnectorHandle::create(bus, error);
-    if (!m_connector)
-        return false;
-    m_rig = m_connector->qelMan(error);
-    if (!m_rig)
-        return false;
-    m_rig->rig().setTimeout(CallTimeoutMs);
-    m_receiver = std::make_unique<qelbridge::QelManReceiver>();
-    connect(m_receiver.get(), &qelbridge::QelManReceiver::eventRaised, this, &BrokerParty::onEvent);
-    if (!m_receiver->exportOn(bus, ReceiverPath)) {
-        *error = QStringLiteral("cannot export the event receiver");
-        return false;
-    }
-    const QDBusMessage advised =
-        qelbridge::waitServingEvents((*m_rig)->Advise(QDBusObjectPath(ReceiverPath)));
-    if (advised.type() != QDBusMessage::ReplyMessage) {
-        *error = advised.errorMessage();
-        return false;
-    }
     // Report the radio as it stands, so clients reading the state see the station.
-    (*m_rig)->setFreq(m_station.frequencyMHz());
-    (*m_rig)->setPTT(m_station.isKeyed() ? qelbridge::qelPTTTX : qelbridge::qelPTTRX);
+    (*m_link.rig)->setFreq(m_station.frequencyMHz());
+    (*m_link.rig)->setPTT(m_station.isKeyed() ? qelbridge::qelPTTTX : qelbridge::qelPTTRX);
     return true;
 }
 
 void BrokerParty::onEvent(const QString &event) {
     // Requests are read back from the rig object while the broker waits for this handler;
     // property reads raise nothing, so plain blocking calls are safe here.
-    auto &rig = m_rig->rig();
+    auto &rig = m_link.rig->rig();
     if (event == u"RaiseFreq") {
         const double mhz = rig.newFreq();
         if (mhz > 0) {
@@ -79,7 +57,7 @@ void BrokerParty::onEvent(const QString &event) {
 
 void BrokerParty::reportOk() {
     // SetOK raises OK to every subscriber, this one included: wait with events served.
-    qelbridge::waitServingEvents(m_rig->rig().SetOK());
+    qelbridge::waitServingEvents(m_link.rig->rig().SetOK());
 }
 
 } // namespace tarvo::stationsim

@@ -4,11 +4,7 @@
 #include <QString>
 #include <memory>
 
-namespace qelbridge {
-class QelConnectorHandle;
-class QelManHandle;
-class QelManReceiver;
-} // namespace qelbridge
+#include "qelbridge/interface/party_link.h"
 
 namespace tarvo::stationsim {
 
@@ -36,9 +32,7 @@ private:
     void reportOk();
 
     StationModel &m_station;
-    std::unique_ptr<qelbridge::QelConnectorHandle> m_connector;
-    std::unique_ptr<qelbridge::QelManHandle> m_rig;
-    std::unique_ptr<qelbridge::QelManReceiver> m_receiver;
+    qelbridge::PartyLink m_link;
 };
 
 } // namespace tarvo::stationsim

@@ -63,8 +63,12 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, SimOptions *op
                        "an error: a key is acted on first (it reached the radio, its answer did "
                        "not), anything else is not."),
         QStringLiteral("TEXT"));
+    const QCommandLineOption traceRadio(
+        QStringLiteral("trace-radio"),
+        QStringLiteral("Print \"radio command: <command>\" on standard output for every "
+                       "command that tunes the radio, sets its mode or keys or unkeys it."));
     parser.addOptions({configDir, meterPort, rigPort, freq, power, fault, carrierAlwaysOn, noDde,
-                       noBroker, ddeFailOnce});
+                       noBroker, ddeFailOnce, traceRadio});
 
     auto error = [&](const QString &text) {
         *message = text;
@@ -127,6 +131,7 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, SimOptions *op
     parsed.carrierAlwaysOn = parser.isSet(carrierAlwaysOn);
     parsed.ddeServers = !parser.isSet(noDde);
     parsed.brokerParty = !parser.isSet(noBroker);
+    parsed.traceRadio = parser.isSet(traceRadio);
     parsed.ddeFailOnce = parser.value(ddeFailOnce);
 
     *options = parsed;

@@ -17,6 +17,7 @@ struct SimOptions {
     MeterFault meterFault = MeterFault::None;
     bool ddeServers = true;  // Commander and HRD on the session bus
     bool brokerParty = true; // the rig-control party on the broker
+    bool traceRadio = false; // print every command that tunes, sets the mode or keys the radio
     // The first Commander or HRD execute starting with this fails (see StationDdeServer).
     QString ddeFailOnce;
 };

@@ -7,6 +7,8 @@
 // and HRD servers on the session bus are up by then; each one running adds a line after those,
 // "commander: <bus name> <object path>" and "hrd: ...", or one "dde: ..." line says why none
 // runs. Last comes "broker: joined as the rig-control party", or "broker: not joined: <why>".
+// With --trace-radio, every command that tunes, sets the mode of, keys or unkeys the radio
+// follows as "radio command: <command>", in the order the radio took them.
 // On SIGTERM or SIGINT it removes its links (unless a newer simulator has replaced them)
 // and exits with 0: a dangling link could name a pseudo-terminal that the system later hands to
 // something else.
@@ -122,6 +124,12 @@ int main(int argc, char **argv) {
             if (radio.commandsIgnored() == kMostReportedRadioCommands)
                 std::fprintf(stderr, "stationsim: radio: further unrecognised commands are ignored "
                                      "without a word\n");
+        });
+
+    if (options.traceRadio)
+        QObject::connect(&radio, &RadioResponder::stationCommand, &app, [](const QByteArray &text) {
+            std::printf("radio command: %s\n", qPrintable(shown(text)));
+            std::fflush(stdout);
         });
 
     StationDdeServers ddeServers;

@@ -16,13 +16,27 @@ enum class RadioCommandKind {
     ToggleTransmit, // SW20;
     QueryFrequency, // FA;
     QueryMode,      // MD;
-    Unrecognised,   // anything else, including known names with bad parameters
+    // What Hamlib's TS-2000 backend asks and sets when it opens and drives the radio.
+    QueryIdentity,        // ID;   answered ID019; (a TS-2000)
+    QueryPower,           // PS;   answered PS1; (switched on)
+    QueryInformation,     // IF;   the 37-character status line
+    QueryAutoInformation, // AI;
+    SetAutoInformation,   // AIn;  n 0 to 4; the radio never reports unasked
+    QueryFrequencyB,      // FB;
+    SetFrequencyB,        // FBnnnnnnnnnnn;
+    QuerySatellite,       // SA;   satellite mode is always off
+    QueryReceiveVfo,      // FR;
+    SetReceiveVfo,        // FRn;  0 VFO A, 1 VFO B, 2 memory
+    QueryTransmitVfo,     // FT;
+    SetTransmitVfo,       // FTn;
+    Unrecognised,         // anything else, including known names with bad parameters
 };
 
 struct RadioCommand {
     RadioCommandKind kind = RadioCommandKind::Unrecognised;
-    qint64 frequencyHz = 0; // SetFrequency
+    qint64 frequencyHz = 0; // SetFrequency, SetFrequencyB
     int mode = 0;           // SetMode
+    int value = 0;          // SetAutoInformation, SetReceiveVfo, SetTransmitVfo
     QByteArray text;        // as received, without the ';', for messages
 };
 
@@ -30,6 +44,12 @@ struct RadioCommand {
 // in either case, for someone typing at a terminal; blanks and line ends around the command
 // are ignored for the same reason.
 RadioCommand parseRadioCommand(QByteArrayView text);
+
+// The radio's answer to "IF;": frequency (11 digits), step (5 blanks), RIT/XIT offset "+0000",
+// RIT and XIT off, memory channel 000, transmit state, mode, receive VFO, scan off, split,
+// tone off, tone 00, shift simplex, then ";".
+QByteArray kenwoodInformation(qint64 frequencyHz, bool transmitting, int mode, int receiveVfo,
+                              bool split);
 
 // Cuts the byte stream from the radio port into commands at each ';'. A command may arrive in
 // pieces over several reads and many may come in one. A run of bytes too long to be a command

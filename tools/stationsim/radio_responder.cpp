@@ -44,13 +44,48 @@ void RadioResponder::apply(const RadioCommand &command) {
     case RadioCommandKind::ToggleTransmit:
         m_station.setKeyed(!m_station.isKeyed());
         break;
-    case RadioCommandKind::QueryFrequency: {
-        const auto hz = static_cast<qint64>(std::llround(m_station.frequencyMHz() * 1e6));
-        answer("FA" + QByteArray::number(hz).rightJustified(11, '0') + ';');
+    case RadioCommandKind::QueryFrequency:
+        answer("FA" + QByteArray::number(frequencyAHz()).rightJustified(11, '0') + ';');
         break;
-    }
     case RadioCommandKind::QueryMode:
         answer("MD" + QByteArray::number(m_mode) + ';');
+        break;
+    case RadioCommandKind::QueryIdentity:
+        answer("ID019;");
+        break;
+    case RadioCommandKind::QueryPower:
+        answer("PS1;");
+        break;
+    case RadioCommandKind::QueryInformation:
+        answer(kenwoodInformation(frequencyAHz(), m_station.isKeyed(), m_mode, m_receiveVfo,
+                                  m_receiveVfo != m_transmitVfo));
+        break;
+    case RadioCommandKind::QueryAutoInformation:
+        answer("AI" + QByteArray::number(m_autoInformation) + ';');
+        break;
+    case RadioCommandKind::SetAutoInformation:
+        m_autoInformation = command.value;
+        break;
+    case RadioCommandKind::QueryFrequencyB:
+        answer("FB" + QByteArray::number(m_frequencyBHz).rightJustified(11, '0') + ';');
+        break;
+    case RadioCommandKind::SetFrequencyB:
+        m_frequencyBHz = command.frequencyHz;
+        break;
+    case RadioCommandKind::QuerySatellite:
+        answer("SA0000000;");
+        break;
+    case RadioCommandKind::QueryReceiveVfo:
+        answer("FR" + QByteArray::number(m_receiveVfo) + ';');
+        break;
+    case RadioCommandKind::SetReceiveVfo:
+        m_receiveVfo = command.value;
+        break;
+    case RadioCommandKind::QueryTransmitVfo:
+        answer("FT" + QByteArray::number(m_transmitVfo) + ';');
+        break;
+    case RadioCommandKind::SetTransmitVfo:
+        m_transmitVfo = command.value;
         break;
     case RadioCommandKind::Unrecognised:
         ++m_ignored;
@@ -58,6 +93,21 @@ void RadioResponder::apply(const RadioCommand &command) {
         return;
     }
     ++m_applied;
+    switch (command.kind) {
+    case RadioCommandKind::SetFrequency:
+    case RadioCommandKind::SetMode:
+    case RadioCommandKind::Transmit:
+    case RadioCommandKind::Receive:
+    case RadioCommandKind::ToggleTransmit:
+        emit stationCommand(command.text.trimmed());
+        break;
+    default:
+        break;
+    }
+}
+
+qint64 RadioResponder::frequencyAHz() const {
+    return static_cast<qint64>(std::llround(m_station.frequencyMHz() * 1e6));
 }
 
 void RadioResponder::answer(const QByteArray &bytes) {

@@ -14,9 +14,10 @@ namespace tarvo::stationsim {
 class StationModel;
 
 // The transceiver's serial side, on the master of a pseudo-terminal: it tunes and keys the
-// station as Kenwood and K2 commands arrive. Tarvo Plot only writes to the radio, so nothing is
-// sent unasked; "FA;" and "MD;" are answered as a Kenwood radio would, which helps when trying
-// the simulator from a terminal. Commands it does not know are reported and otherwise ignored.
+// station as Kenwood and K2 commands arrive. Nothing is sent unasked. Queries are answered as a
+// TS-2000 would: enough of its set ("ID;", "IF;", "FA;", "FB;", "MD;", "AI;", "FR;", "FT;",
+// "PS;", "SA;") for Hamlib's TS-2000 backend to open and drive the radio, and for trying the
+// simulator from a terminal. Commands it does not know are reported and otherwise ignored.
 class RadioResponder : public QObject {
     Q_OBJECT
 public:
@@ -27,11 +28,14 @@ public:
     RadioResponder(PseudoTerminal &port, StationModel &station, QObject *parent = nullptr);
 
     int mode() const { return m_mode; }
+    qint64 frequencyBHz() const { return m_frequencyBHz; }
     quint64 commandsApplied() const { return m_applied; }
     quint64 commandsIgnored() const { return m_ignored; }
 
 signals:
     void commandIgnored(const QByteArray &text);
+    // A command that tuned the radio, set its mode or keyed or unkeyed it (text without ';').
+    void stationCommand(const QByteArray &text);
     // The master failed in a way that will not heal; the responder has stopped listening.
     void portFailed(const QString &message);
 
@@ -39,6 +43,7 @@ private:
     void onReadable();
     void apply(const RadioCommand &command);
     void answer(const QByteArray &bytes);
+    qint64 frequencyAHz() const;
     void stop(const QString &why);
 
     PseudoTerminal &m_port;
@@ -46,6 +51,10 @@ private:
     QSocketNotifier m_notifier;
     RadioCommandReader m_reader;
     int m_mode = kStartMode;
+    qint64 m_frequencyBHz = 14200000;
+    int m_autoInformation = 0;
+    int m_receiveVfo = 0;
+    int m_transmitVfo = 0;
     quint64 m_applied = 0;
     quint64 m_ignored = 0;
     bool m_stopped = false;

@@ -1,0 +1,100 @@
+#include "tarvoplot/rig/hamlib_rig_path.h"
+
+#include "platform/serial/port_map.h"
+#include "tarvoplot/rig/rig_commands.h"
+#include "tarvoplot/shell/frm_main.h"
+
+#include <QComboBox>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace tarvo {
+
+std::optional<HamlibMode> HamlibXmitMode(int xmitModeIndex) {
+    switch (xmitModeIndex) {
+    case 0:
+        return HamlibMode::CW;
+    case 1:
+        return HamlibMode::AM;
+    case 2:
+        return HamlibMode::RTTY;
+    default:
+        return std::nullopt;
+    }
+}
+
+QString HamlibPortPath(const QString &portText, const PortMap &portMap) {
+    static const QRegularExpression portName(QStringLiteral("^\\s*com\\s*(\\d{1,2})\\s*$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = portName.match(portText);
+    if (m.hasMatch())
+        return portMap.devicePath(m.captured(1).toInt());
+    return portText.trimmed();
+}
+
+HamlibRigPath::~HamlibRigPath() {
+    // A sweep that ended on a failure never reached Finish; the rig closes all the same.
+    Finish();
+}
+
+bool HamlibRigPath::Prepare() {
+    HamlibRadioSettings settings;
+    settings.model = m_window.HamlibRig;
+    m_port = HamlibPortPath(m_window.HamlibPort, PortMap(m_window.configDir()));
+    settings.port = m_port;
+    if (m_port != m_window.HamlibPort.trimmed())
+        settings.portLabel = QStringLiteral("%1 (%2)").arg(m_window.HamlibPort.trimmed(), m_port);
+    m_portLabel = settings.portLabel.isEmpty() ? m_port : settings.portLabel;
+    bool speedOk = false;
+    const int speed = m_window.Combo7->currentText().trimmed().toInt(&speedOk);
+    settings.speed = speedOk && speed > 0 ? speed : 0; // "Baud": the model's own speed
+    if (IsNetworkPort(m_port))
+        settings.timeoutMs = 5000; // rigctld waits for the radio's own timeouts first
+    QString error;
+    if (!m_radio.open(settings, &error)) {
+        m_window.ShowMessage(error);
+        return false;
+    }
+    if (auto mode = HamlibXmitMode(m_window.Combo4->currentIndex()))
+        m_mode = *mode;
+    return true;
+}
+
+bool HamlibRigPath::check(bool ok, const QString &error) {
+    if (!ok && m_failure.isEmpty())
+        m_failure = QStringLiteral("Hamlib: %1 on %2 failed to %3.")
+                        .arg(m_radio.description(), m_portLabel, error);
+    return ok;
+}
+
+bool HamlibRigPath::SetFreqMode(double tunedMHz) {
+    // Whole Hz by the same rule as every other path: the integer part of f x 1000000.01.
+    const auto hertz = static_cast<qint64>(std::floor(tunedMHz * 1000000.01));
+    QString error;
+    if (!check(m_radio.setFrequency(hertz, &error), error))
+        return false;
+    return check(m_radio.setMode(m_mode, &error), error);
+}
+
+bool HamlibRigPath::Transmit() {
+    QString error;
+    return check(m_radio.setPtt(true, &error), error);
+}
+
+bool HamlibRigPath::Receive() {
+    QString error;
+    return check(m_radio.setPtt(false, &error), error);
+}
+
+void HamlibRigPath::Unkey() {
+    // PTT off cannot key a radio that is not keyed; the call is bounded by the rig's timeout.
+    QString ignored;
+    if (m_radio.isOpen())
+        m_radio.setPtt(false, &ignored);
+}
+
+void HamlibRigPath::Finish() {
+    m_radio.close();
+}
+
+} // namespace tarvo

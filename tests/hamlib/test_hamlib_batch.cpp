@@ -1,0 +1,134 @@
+// Batch sweeps on the "Hamlib" path against the real libhamlib: model 2014 (TS-2000) straight on
+// the simulator's radio port, and model 2 through a real rigctld in front of it. The sweep finds
+// the simulated dipole's resonance and the radio takes frequency, mode and key in order. A rig
+// that cannot be opened gives one message and nothing hangs.
+#include "support/batch_run.h"
+#include "support/rigctld_process.h"
+
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QList<qint64> SweepHertz = {14050000, 14100000, 14150000, 14200000, 14250000};
+
+QByteArray hamlibLines(int model, const QString &port) {
+    return "HamlibRig=" + QByteArray::number(model) + "\r\nHamlibPort=" + port.toLatin1() + "\r\n";
+}
+
+QStringList sweepArguments(const QString &dir) {
+    return {"--sweep", "--csv", dir + "/hamlib.csv", "--start", "14.05", "--stop", "14.25",
+            "--step",  "50",    "--config-dir",      dir};
+}
+
+} // namespace
+
+class TestHamlibBatch : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir;
+    QProcess sim;
+    QString radioDevice;
+
+    // Sweeps in a mode the radio is not in yet, so the mode must go out, on the given rig.
+    void sweepFindsTheResonance(int model, const QString &port, const QByteArray &xmitMode,
+                                const QByteArray &modeCommand) {
+        QVERIFY(WriteBatchConfig(dir.path(), "Hamlib", xmitMode, hamlibLines(model, port)));
+        DrainOutput(sim); // what came before this sweep
+        const BatchRun r = RunTarvoplot(sweepArguments(dir.path()));
+        QVERIFY2(r.exitCode == 0, r.stdErr.constData());
+        QFile csv(dir.filePath("hamlib.csv"));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QByteArray points = csv.readAll();
+        QCOMPARE(CsvPoints(points).size(), SweepHertz.size());
+        for (const auto &fields : CsvPoints(points))
+            QVERIFY2(fields[8].toDouble() > 0, points.constData()); // keyed at every point
+        QCOMPARE(LowestSwrFrequency(points), 14.15);
+        const QString wrong =
+            CheckPointCycles(RadioCommands(DrainOutput(sim)), SweepHertz, modeCommand);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
+
+private slots:
+    void initTestCase() {
+        const QByteArray out =
+            StartSimulator(sim, dir.path(), {"--no-dde", "--no-broker", "--trace-radio"}, "radio:");
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("radio: (\\S+) ->")).match(QString::fromLatin1(out));
+        QVERIFY2(m.hasMatch(), out.constData());
+        radioDevice = m.captured(1);
+    }
+    void cleanupTestCase() { StopSimulator(sim); }
+
+    void ts2000OnTheRadioPort() {
+        sweepFindsTheResonance(2014, QStringLiteral("Com02"), "2", "MD6"); // FSK
+    }
+
+    void throughRigctld() {
+        RigctldProcess rigctld;
+        QString error;
+        QVERIFY2(rigctld.start(2014, radioDevice, &error), qPrintable(error));
+        sweepFindsTheResonance(2, rigctld.endpoint(), "1", "MD5"); // AM
+    }
+
+    void rigctldDyingMidSweepEndsIt() {
+        RigctldProcess rigctld;
+        QString error;
+        QVERIFY2(rigctld.start(2014, radioDevice, &error), qPrintable(error));
+        QVERIFY(WriteBatchConfig(dir.path(), "Hamlib", "0", hamlibLines(2, rigctld.endpoint())));
+        QByteArrayList commands = RadioCommands(DrainOutput(sim));
+        commands.clear();
+        QProcess sweep;
+        sweep.start(BinaryPath("tarvoplot"),
+                    {"--sweep", "--csv", dir.filePath("killed.csv"), "--start", "14.0", "--stop",
+                     "14.35", "--step", "50", "--config-dir", dir.path()});
+        // Two points measured, the third on its way: then rigctld goes.
+        QDeadlineTimer deadline(120000);
+        while (commands.count("RX") < 2 && !deadline.hasExpired())
+            commands += RadioCommands(DrainOutput(sim, 100));
+        QCOMPARE(commands.count("RX"), 2);
+        rigctld.kill();
+        const qsizetype atKill = commands.size();
+        QVERIFY(sweep.waitForFinished(120000));
+        QCOMPARE(sweep.exitCode(), 1);
+        const QString err = QString::fromLocal8Bit(sweep.readAllStandardError());
+        QCOMPARE(err.count(QStringLiteral("Hamlib: Hamlib NET rigctl (Hamlib model 2) on %1 "
+                                          "failed to ")
+                               .arg(rigctld.endpoint())),
+                 1);
+        commands += RadioCommands(DrainOutput(sim));
+        QVERIFY2(!commands.mid(atKill).contains("TX"), commands.join(' ').constData());
+        QVERIFY(commands.lastIndexOf("RX") > commands.lastIndexOf("TX")); // unkeyed
+    }
+
+    void rigThatCannotBeOpened_data() {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown model")
+            << 999999 << QStringLiteral("Com02")
+            << QStringLiteral("Hamlib cannot open Hamlib model 999999 on Com02 (");
+        const QString nobody = QStringLiteral("127.0.0.1:%1").arg(FreeLoopbackPort());
+        QTest::newRow("no rigctld")
+            << 2 << nobody << QStringLiteral("nothing answers at %1").arg(nobody);
+        QTest::newRow("no device") << 2014 << QStringLiteral("/nonexistent/ttyUSB7")
+                                   << QStringLiteral("there is no device /nonexistent/ttyUSB7");
+    }
+    void rigThatCannotBeOpened() {
+        QFETCH(int, model);
+        QFETCH(QString, port);
+        QFETCH(QString, message);
+        QVERIFY(WriteBatchConfig(dir.path(), "Hamlib", "0", hamlibLines(model, port)));
+        DrainOutput(sim);
+        const BatchRun r = RunTarvoplot(sweepArguments(dir.path()));
+        QCOMPARE(r.exitCode, 1);
+        const QString err = QString::fromLocal8Bit(r.stdErr);
+        QVERIFY2(err.contains(message), qPrintable(err));
+        QCOMPARE(err.count(QStringLiteral("Hamlib cannot open")), 1);
+        QVERIFY(RadioCommands(DrainOutput(sim)).isEmpty()); // nothing was sent
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHamlibBatch)
+#include "test_hamlib_batch.moc"
