@@ -6,6 +6,7 @@
 #include "platform/ui/message_box.h"
 #include "tarvoplot/shell/frm_main.h"
 #include "tarvoplot/sweep/sweep_csv.h"
+#include "tarvoplot/sweep/sweep_summary.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -56,7 +57,15 @@ int RunBatchSweep(const CommandLine &options) {
                    options.stopMHz.value_or(sweep.StopFreq),
                    options.stepKHz ? *options.stepKHz / 1000.0 : sweep.StepFreq);
 
+    if (!options.comparePath.isEmpty() && !window.LoadComparison(options.comparePath))
+        return failWith(messages.join(u'\n'));
+
     window.cmdRun_Click();
+    // What the sweep found, whether or not it ran to its last point.
+    if (const auto summary = SummariseSwr(SweepReadings(sweep))) {
+        std::printf("%s\n", qPrintable(SwrSummaryLine(*summary)));
+        std::fflush(stdout);
+    }
     if (!messages.isEmpty())
         return failWith(messages.join(u'\n'));
 

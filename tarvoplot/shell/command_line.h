@@ -13,6 +13,7 @@ struct CommandLine {
     bool batchSweep = false;
     QString csvPath;
     QString imagePath;
+    QString comparePath; // a saved sweep drawn into the image for comparison
     std::optional<double> startMHz;
     std::optional<double> stopMHz;
     std::optional<double> stepKHz;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "tarvoplot/compare/reference_sweep.h"
 #include "tarvoplot/meter/meter_values.h"
 #include "tarvoplot/shell/settings_file.h"
 #include "tarvoplot/sweep/sweep_data_set.h"
 
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -42,6 +44,7 @@ struct ShellEnvironment {
 //   shell/frm_main_settings.cpp   reading, applying and writing config.ini
 //   meter/frm_main_meter.cpp      the wattmeter link and the live readouts
 //   charts/frm_main_charts.cpp    the chart views and their handlers
+//   charts/frm_main_compare.cpp   the readout, the sweep's marks and the comparison sweep
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -90,6 +93,15 @@ public:
     void MnuSaveAs_Click();
     void mnuOpen_Click();
 
+    // A saved sweep drawn under the live one; it stays through Run, Reset and parameter changes.
+    void mnuCompare_Click();
+    void mnuClearCompare_Click();
+    // Loads the file as the comparison; a file that is no sweep gets one message and changes
+    // nothing. True when it was loaded.
+    bool LoadComparison(const QString &path);
+    // The marks of a finished sweep and the comparison trace, on both charts.
+    void UpdateChartOverlays();
+
     // Outer height in twips (the decorated frame, as the settings file stores it).
     double outerHeightTwips() const;
     void setOuterHeightTwips(double twips);
@@ -108,6 +120,8 @@ public:
     std::unique_ptr<DdeConversation> Text8Link;
     // The broker's connector and rig object, kept until the next broker sweep or exit.
     std::unique_ptr<QelBrokerLink> BrokerLink;
+    // The saved sweep shown for comparison, if any.
+    std::optional<ReferenceSweep> Comparison;
 
     // --- Controls, named as the program has always named them ---
     GraphWidget *PesgoLite1 = nullptr;
@@ -140,6 +154,7 @@ public:
     SerialComm *MSComm2 = nullptr;
 
     QAction *mnuOpen = nullptr, *MnuSaveAs = nullptr, *mnuExit = nullptr;
+    QAction *mnuCompare = nullptr, *mnuClearCompare = nullptr;
     QAction *mnuNormal = nullptr, *mnuDiag = nullptr, *mnuIndex = nullptr, *mnuAbout = nullptr;
 
 protected:
@@ -152,6 +167,7 @@ private:
     void CreateMenus();
     void ConnectHandlers();
     void ConnectChartHandlers();
+    void ConnectCompareHandlers();
 
     void ReadSettingsFile();
     void ApplySettings();

@@ -26,8 +26,10 @@ void frmMain::cmdRun_Click() {
         SweepViaRig();
     else
         RunOtherPath(path);
-    if (!m_closing)
+    if (!m_closing) {
+        UpdateChartOverlays(); // the sweep has ended: its marks go on the charts
         Timer1->start();
+    }
 }
 
 void frmMain::cmdStop_Click() {

@@ -13,8 +13,12 @@ QByteArray number(double v) {
 }
 } // namespace
 
+QByteArray SweepCsvHeader() {
+    return QByteArrayLiteral("freq_mhz,z,phase,r,x,swr,rho,return_loss,power");
+}
+
 QByteArray SweepCsv(const SweepDataSet &data) {
-    QByteArray out = "freq_mhz,z,phase,r,x,swr,rho,return_loss,power\n";
+    QByteArray out = SweepCsvHeader() + '\n';
     for (int i = 1; i <= data.PointCount; ++i) {
         const double values[] = {
             data.PointFrequency(i), data.ZMagnitude[i],       data.ZPhase[i],

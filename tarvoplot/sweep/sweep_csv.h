@@ -10,4 +10,8 @@ namespace tarvo {
 // eight stored values, "." as decimal point and full double precision.
 QByteArray SweepCsv(const SweepDataSet &data);
 
+// The header line without its line end, and the number of columns it names.
+QByteArray SweepCsvHeader();
+constexpr int SweepCsvColumns = 9;
+
 } // namespace tarvo
