@@ -12,6 +12,12 @@ constexpr double SystemImpedance = 50.0;
 constexpr double MatchedReturnLoss = 50.0; // what the meter shows for rho 0
 } // namespace
 
+SweepFileRead SweepFileFailure(int line, const QString &message) {
+    SweepFileRead read;
+    read.error = SweepFileError{line, message};
+    return read;
+}
+
 ReferencePoint ReferencePointFromImpedance(double mhz, double r, double x) {
     ReferencePoint p;
     p.mhz = mhz;

@@ -39,6 +39,9 @@ struct SweepFileRead {
     bool ok() const { return !error.has_value(); }
 };
 
+// A read that failed at `line` for the reason given.
+SweepFileRead SweepFileFailure(int line, const QString &message);
+
 // Files above this size are no sweep: ours are a few tens of kilobytes, an analyser's 10001-point
 // Touchstone file under a megabyte.
 constexpr qsizetype MaxSweepFileBytes = 4 * 1024 * 1024;

@@ -9,12 +9,6 @@ namespace tarvo {
 
 namespace {
 
-SweepFileRead Failure(int line, const QString &message) {
-    SweepFileRead read;
-    read.error = SweepFileError{line, message};
-    return read;
-}
-
 QList<QByteArrayView> Fields(QByteArrayView line) {
     QList<QByteArrayView> fields;
     for (;;) {
@@ -30,20 +24,20 @@ QList<QByteArrayView> Fields(QByteArrayView line) {
 
 SweepFileRead ReadSweepCsv(QByteArrayView text) {
     if (text.size() > MaxSweepFileBytes)
-        return Failure(0, QStringLiteral("the file is too large for a sweep"));
+        return SweepFileFailure(0, QStringLiteral("the file is too large for a sweep"));
     const std::vector<TextLine> lines = SplitLines(text);
     size_t first = 0;
     while (first < lines.size() && Trimmed(lines[first].text).isEmpty())
         ++first;
     if (first == lines.size())
-        return Failure(1, QStringLiteral("the file is empty"));
+        return SweepFileFailure(1, QStringLiteral("the file is empty"));
 
     const QByteArray header = SweepCsvHeader();
     const QList<QByteArrayView> expected = Fields(header);
     if (Fields(lines[first].text) != expected)
-        return Failure(lines[first].number,
-                       QStringLiteral("the columns are not those of a sweep (%1)")
-                           .arg(QString::fromLatin1(header)));
+        return SweepFileFailure(lines[first].number,
+                                QStringLiteral("the columns are not those of a sweep (%1)")
+                                    .arg(QString::fromLatin1(header)));
 
     SweepFileRead read;
     for (size_t i = first + 1; i < lines.size(); ++i) {
@@ -52,26 +46,28 @@ SweepFileRead ReadSweepCsv(QByteArrayView text) {
             continue;
         const QList<QByteArrayView> fields = Fields(line.text);
         if (fields.size() != expected.size())
-            return Failure(line.number, QStringLiteral("%1 values where a sweep line has %2")
-                                            .arg(fields.size())
-                                            .arg(expected.size()));
+            return SweepFileFailure(line.number,
+                                    QStringLiteral("%1 values where a sweep line has %2")
+                                        .arg(fields.size())
+                                        .arg(expected.size()));
         double v[SweepCsvColumns];
         for (qsizetype k = 0; k < fields.size(); ++k) {
             const auto number = ParseNumber(fields[k]);
             if (!number)
-                return Failure(
+                return SweepFileFailure(
                     line.number,
                     QStringLiteral("text where a number belongs (%1)").arg(QuotedToken(fields[k])));
             v[k] = *number;
         }
         if (read.points.size() == MaxReferencePoints)
-            return Failure(
+            return SweepFileFailure(
                 line.number,
                 QStringLiteral("more than %1 points are no sweep").arg(MaxReferencePoints));
         read.points.push_back({v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]});
     }
     if (read.points.empty())
-        return Failure(lines.back().number, QStringLiteral("the file holds no sweep points"));
+        return SweepFileFailure(lines.back().number,
+                                QStringLiteral("the file holds no sweep points"));
     return read;
 }
 

@@ -20,12 +20,6 @@ struct Options {
     double referenceOhms = 50;
 };
 
-SweepFileRead Failure(int line, const QString &message) {
-    SweepFileRead read;
-    read.error = SweepFileError{line, message};
-    return read;
-}
-
 QList<QByteArrayView> Tokens(QByteArrayView line) {
     QList<QByteArrayView> tokens;
     qsizetype i = 0;
@@ -102,7 +96,7 @@ bool IsBlank(const std::vector<TextLine> &lines) {
 
 SweepFileRead ReadTouchstone(QByteArrayView text) {
     if (text.size() > MaxSweepFileBytes)
-        return Failure(0, QStringLiteral("the file is too large for a sweep"));
+        return SweepFileFailure(0, QStringLiteral("the file is too large for a sweep"));
     const std::vector<TextLine> lines = SplitLines(text);
     Options options;
     bool haveOptions = false;
@@ -122,10 +116,10 @@ SweepFileRead ReadTouchstone(QByteArrayView text) {
             if (haveOptions)
                 continue;
             if (!read.points.empty())
-                return Failure(line.number,
-                               QStringLiteral("the option line comes after the data it is for"));
+                return SweepFileFailure(
+                    line.number, QStringLiteral("the option line comes after the data it is for"));
             if (auto problem = ReadOptions(Tokens(content.sliced(1)), options))
-                return Failure(line.number, *problem);
+                return SweepFileFailure(line.number, *problem);
             haveOptions = true;
             continue;
         }
@@ -134,23 +128,23 @@ SweepFileRead ReadTouchstone(QByteArrayView text) {
         for (qsizetype k = 0; k < tokens.size() && k < 3; ++k) {
             const auto number = ParseNumber(tokens[k]);
             if (!number)
-                return Failure(
+                return SweepFileFailure(
                     line.number,
                     QStringLiteral("text where a number belongs (%1)").arg(QuotedToken(tokens[k])));
             v[k] = *number;
         }
         if (tokens.size() != 3)
-            return Failure(line.number,
-                           QStringLiteral("%1 values where a one-port line has 3: the frequency "
-                                          "and S11")
-                               .arg(tokens.size()));
+            return SweepFileFailure(
+                line.number, QStringLiteral("%1 values where a one-port line has 3: the frequency "
+                                            "and S11")
+                                 .arg(tokens.size()));
         const double hz = v[0] * options.hzPerUnit;
         if (!std::isfinite(hz) || hz < 0 || hz <= lastHz)
-            return Failure(line.number,
-                           QStringLiteral("the frequency does not rise from the line before"));
+            return SweepFileFailure(
+                line.number, QStringLiteral("the frequency does not rise from the line before"));
         lastHz = hz;
         if (read.points.size() == MaxReferencePoints)
-            return Failure(
+            return SweepFileFailure(
                 line.number,
                 QStringLiteral("more than %1 points are no sweep").arg(MaxReferencePoints));
         // Z = R0 (1 + S11) / (1 - S11); an S11 of exactly 1 is an open circuit, no finite Z.
@@ -161,9 +155,10 @@ SweepFileRead ReadTouchstone(QByteArrayView text) {
         read.points.push_back(ReferencePointFromImpedance(hz / 1e6, z.real(), z.imag()));
     }
     if (read.points.empty() && IsBlank(lines))
-        return Failure(1, QStringLiteral("the file is empty"));
+        return SweepFileFailure(1, QStringLiteral("the file is empty"));
     if (read.points.empty())
-        return Failure(lastLine, QStringLiteral("the file ends before any frequency line"));
+        return SweepFileFailure(lastLine,
+                                QStringLiteral("the file ends before any frequency line"));
     return read;
 }
 
