@@ -39,10 +39,12 @@ void SweepDataSet::AllocateSweep() {
     for (auto *array : {&ZMagnitude, &ZPhase, &Resistance, &Reactance, &SwrValues, &RhoValues,
                         &ReturnLossValues, &PowerValues})
         array->assign(size, 0.0);
+    WithoutReading.assign(size, false);
 }
 
 void SweepDataSet::ResetSweep() {
     MeasuredCount = 0;
+    WithoutReading.assign(WithoutReading.size(), false);
     for (int i = 1; i <= PointCount; ++i) {
         ZMagnitude[i] = 50;
         ZPhase[i] = 0;

@@ -29,6 +29,8 @@ struct SweepDataSet {
     std::vector<double> RhoValues;
     std::vector<double> ReturnLossValues;
     std::vector<double> PowerValues;
+    // Points stored while the meter gave no reply: they hold the previous reading again.
+    std::vector<bool> WithoutReading;
 
     SweepDataSet() { AllocateSweep(); }
 

@@ -41,7 +41,7 @@ std::vector<SwrReading> SweepReadings(const SweepDataSet &data) {
     std::vector<SwrReading> readings;
     const int count = std::min<int>(data.MeasuredCount, data.PointCount);
     for (int i = 1; i <= count; ++i)
-        if (IsReading(data.SwrValues[size_t(i)]))
+        if (!data.WithoutReading[size_t(i)] && IsReading(data.SwrValues[size_t(i)]))
             readings.push_back({data.PointFrequency(i), data.SwrValues[size_t(i)], i});
     return readings;
 }

@@ -31,8 +31,9 @@ struct SwrSummary {
     std::optional<SwrEdge> upper;
 };
 
-// The readings of the current sweep in frequency order: the points it stored, leaving out any
-// whose SWR is no reading at all (below 1, as before the meter's first accepted reply).
+// The readings of the current sweep in frequency order: the points it stored, leaving out those
+// stored without a meter reply and any whose SWR is no reading at all (below 1, as before the
+// meter's first accepted reply).
 std::vector<SwrReading> SweepReadings(const SweepDataSet &data);
 
 // Lowest SWR and the band below 2.0 around it; nothing without readings. The crossings are

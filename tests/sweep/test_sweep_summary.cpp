@@ -110,7 +110,12 @@ private slots:
                  QStringLiteral("Minimum SWR 1.20 at 14.150 MHz; SWR below 2.0 from 14.050 to "
                                 ">14.150 MHz (100 kHz)"));
 
+        // A point the meter did not answer repeats the reading before it and takes no part.
+        data.WithoutReading[4] = true;
+        QCOMPARE(SweepReadings(data).size(), size_t(2));
+
         data.ResetSweep();
+        QVERIFY(!data.WithoutReading[4]);
         QVERIFY(SweepReadings(data).empty());
         data.MeasuredCount = 2;
         data.AllocateSweep();

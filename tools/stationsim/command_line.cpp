@@ -57,8 +57,14 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, SimOptions *op
     const QCommandLineOption noBroker(
         QStringLiteral("no-broker"),
         QStringLiteral("Do not join the broker as the rig-control party."));
-    parser.addOptions(
-        {configDir, meterPort, rigPort, freq, power, fault, carrierAlwaysOn, noDde, noBroker});
+    const QCommandLineOption ddeFailOnce(
+        QStringLiteral("dde-fail-once"),
+        QStringLiteral("The first Commander or HRD command starting with TEXT is answered with "
+                       "an error: a key is acted on first (it reached the radio, its answer did "
+                       "not), anything else is not."),
+        QStringLiteral("TEXT"));
+    parser.addOptions({configDir, meterPort, rigPort, freq, power, fault, carrierAlwaysOn, noDde,
+                       noBroker, ddeFailOnce});
 
     auto error = [&](const QString &text) {
         *message = text;
@@ -121,6 +127,7 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, SimOptions *op
     parsed.carrierAlwaysOn = parser.isSet(carrierAlwaysOn);
     parsed.ddeServers = !parser.isSet(noDde);
     parsed.brokerParty = !parser.isSet(noBroker);
+    parsed.ddeFailOnce = parser.value(ddeFailOnce);
 
     *options = parsed;
     return CommandLineOutcome::Run;

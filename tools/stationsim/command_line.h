@@ -17,6 +17,8 @@ struct SimOptions {
     MeterFault meterFault = MeterFault::None;
     bool ddeServers = true;  // Commander and HRD on the session bus
     bool brokerParty = true; // the rig-control party on the broker
+    // The first Commander or HRD execute starting with this fails (see StationDdeServer).
+    QString ddeFailOnce;
 };
 
 enum class CommandLineOutcome {
