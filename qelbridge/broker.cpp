@@ -1,5 +1,7 @@
 #include "qelbridge/broker.h"
 
+#include <QDBusPendingCallWatcher>
+
 #include <algorithm>
 #include <limits>
 
@@ -18,7 +20,7 @@ Broker::Broker(QDBusConnection bus, Timing timing, QObject *parent)
     m_exitTimer.setSingleShot(true);
     connect(&m_exitTimer, &QTimer::timeout, this, [this] {
         if (idle())
-            emit finished();
+            leave();
     });
     updateLifetime();
 }
@@ -31,6 +33,12 @@ bool Broker::exportRoot() {
 }
 
 QDBusObjectPath Broker::CreateConnector() {
+    if (m_leaving) {
+        // The name is given up before this answer goes out, so asking again starts a new broker.
+        sendErrorReply(QString::fromLatin1(kErrorLeaving),
+                       QStringLiteral("The broker is ending; ask again"));
+        return {};
+    }
     if (ConnectorCount == std::numeric_limits<qint16>::max()) {
         sendErrorReply(QString::fromLatin1(kErrorOverflow),
                        QStringLiteral("Overflow: %1 connectors are alive").arg(ConnectorCount));
@@ -152,12 +160,32 @@ bool Broker::idle() const {
 }
 
 void Broker::updateLifetime() {
+    if (m_leaving)
+        return;
     if (!idle()) {
         m_exitTimer.stop();
         return;
     }
     if (!m_exitTimer.isActive())
         m_exitTimer.start(m_used ? m_timing.releasedExitMs : m_timing.unusedExitMs);
+}
+
+// The name goes first, and the broker keeps answering until the bus has confirmed it: a call the
+// bus routed here before that is already on this connection and is answered (with kErrorLeaving
+// for a new connector); every later call starts a new broker.
+void Broker::leave() {
+    m_leaving = true;
+    QDBusMessage release = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReleaseName"));
+    release << QString::fromLatin1(kServiceName);
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(release), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
+        w->deleteLater();
+        // Calls that came in before the bus's answer are queued ahead of this one; let them
+        // be served first.
+        QTimer::singleShot(0, this, &Broker::finished);
+    });
 }
 
 } // namespace qelbridge

@@ -36,7 +36,7 @@ public:
     QDBusObjectPath CreateConnector();
 
 signals:
-    // Nothing is held and no event is on its way: the process may end.
+    // Nothing is held, no event is on its way and the bus name is given up: the process may end.
     void finished();
 
 private:
@@ -52,6 +52,7 @@ private:
     void forgetPartyIfIdle(const QString &party);
     bool idle() const;
     void updateLifetime();
+    void leave();
 
     QDBusConnection m_bus;
     const Timing m_timing;
@@ -70,6 +71,7 @@ private:
 
     QTimer m_exitTimer;
     bool m_used = false;
+    bool m_leaving = false; // giving up the bus name; new connectors are refused
 };
 
 } // namespace qelbridge

@@ -2,6 +2,8 @@
 
 #include <QDBusPendingCallWatcher>
 
+#include <algorithm>
+
 #include "qelbridge/interface/qelbridge_names.h"
 
 namespace qelbridge {
@@ -20,7 +22,9 @@ struct EventRelay::Delivery {
     size_t next = 0;
     quint64 awaitedCall = 0; // 0 when not waiting
     QString awaitedService;
-    int remainingMs = 0;
+    int grantedMs = 0;           // what the awaited party had left of its bound when it was called
+    int remainingMs = 0;         // left of that while a nested event is delivered above
+    QHash<QString, int> spentMs; // party → time its receivers took on this event
 };
 
 EventRelay::EventRelay(QDBusConnection bus, int replyBoundMs, QObject *parent)
@@ -58,7 +62,8 @@ void EventRelay::pump() {
         while (d->next < d->receivers.size()) {
             const Subscriber receiver = d->receivers[d->next++];
             if (!source || !source->contains(receiver.cookie) ||
-                m_overdue.contains(receiver.service))
+                m_overdue.contains(receiver.service) ||
+                d->spentMs.value(receiver.service) >= m_replyBoundMs)
                 continue;
             send(*d, receiver);
             return;
@@ -84,8 +89,14 @@ void EventRelay::send(Delivery &delivery, const Subscriber &receiver) {
             });
     delivery.awaitedCall = callId;
     delivery.awaitedService = receiver.service;
-    delivery.remainingMs = m_replyBoundMs;
-    m_deadline.start(m_replyBoundMs);
+    delivery.grantedMs = m_replyBoundMs - delivery.spentMs.value(receiver.service);
+    delivery.remainingMs = delivery.grantedMs;
+    m_deadline.start(delivery.grantedMs);
+}
+
+void EventRelay::chargeAwaitedCall(Delivery &delivery, int remainingMs) {
+    delivery.spentMs[delivery.awaitedService] += delivery.grantedMs - std::max(0, remainingMs);
+    delivery.awaitedCall = 0;
 }
 
 void EventRelay::onCallFinished(quint64 callId, const QDBusMessage &) {
@@ -100,10 +111,12 @@ void EventRelay::onCallFinished(quint64 callId, const QDBusMessage &) {
     for (const auto &d : m_stack) {
         if (d->awaitedCall != callId)
             continue;
-        d->awaitedCall = 0;
         if (d.get() == top()) {
+            chargeAwaitedCall(*d, m_deadline.remainingTime());
             m_deadline.stop();
             pump();
+        } else {
+            chargeAwaitedCall(*d, d->remainingMs);
         }
         return;
     }
@@ -115,7 +128,7 @@ void EventRelay::onDeadline() {
         return;
     m_abandonedCalls.insert(d->awaitedCall, d->awaitedService);
     ++m_overdue[d->awaitedService];
-    d->awaitedCall = 0;
+    chargeAwaitedCall(*d, 0);
     pump();
 }
 

@@ -22,13 +22,19 @@ namespace qelbridge {
 // handler or by anyone else) goes on top of a stack and is delivered to all its receivers before
 // the delivery below it resumes, the order a single-threaded broker with nested calls gives.
 //
-// A receiver gets `replyBoundMs` to answer (its clock stops while a nested event is delivered
-// above it). One that misses it, answers with an error or has left the bus is skipped. A party
-// that missed the bound is skipped without a call until it has answered every call it was sent,
-// so one stuck client delays each event at most once.
+// Each party gets `replyBoundMs` in all to answer one event, however many receivers it subscribed
+// and whatever its answers are (its clock stops while a nested event is delivered above it).
+// A party that has used it up is skipped for the rest of that event; one that missed the bound
+// is skipped without a call until it has answered every call it was sent, so one stuck client
+// delays each event at most once. Receivers that answer with an error or left the bus are skipped.
+//
+// Events nest at most kMaxNesting deep: a handler that raises an event from every event it gets
+// would otherwise grow the stack without end while the call at its bottom is never answered.
 class EventRelay : public QObject {
     Q_OBJECT
 public:
+    static constexpr int kMaxNesting = 8;
+
     EventRelay(QDBusConnection bus, int replyBoundMs, QObject *parent = nullptr);
     ~EventRelay() override;
 
@@ -38,6 +44,8 @@ public:
                  const QDBusMessage &reply);
 
     bool busy() const { return !m_stack.empty(); }
+    // True when one more event would nest deeper than kMaxNesting.
+    bool full() const { return m_stack.size() >= size_t(kMaxNesting); }
     void forgetService(const QString &service);
 
 signals:
@@ -50,6 +58,7 @@ private:
     void send(Delivery &delivery, const Subscriber &receiver);
     void onCallFinished(quint64 callId, const QDBusMessage &reply);
     void onDeadline();
+    void chargeAwaitedCall(Delivery &delivery, int remainingMs);
     Delivery *top() const { return m_stack.empty() ? nullptr : m_stack.back().get(); }
 
     QDBusConnection m_bus;

@@ -12,6 +12,7 @@
 
 #include "qelbridge/broker.h"
 #include "qelbridge/interface/qelbridge_names.h"
+#include "qelbridge/receive_limit.h"
 #include "qelbridge/service_file.h"
 
 namespace {
@@ -33,6 +34,7 @@ int serve(QCoreApplication &app) {
                      qPrintable(bus.lastError().message()));
         return 1;
     }
+    qelbridge::neverPauseReading(bus);
     qelbridge::Broker broker(bus, qelbridge::Broker::Timing{});
     if (!broker.exportRoot()) {
         std::fprintf(stderr, "qelbridge: cannot export the broker object\n");
@@ -42,11 +44,8 @@ int serve(QCoreApplication &app) {
         std::fprintf(stderr, "qelbridge: %s is already served\n", qelbridge::kServiceName);
         return 1;
     }
-    QObject::connect(&broker, &qelbridge::Broker::finished, &app, [&] {
-        // Give the name back first, so a party arriving now starts a fresh broker.
-        bus.unregisterService(QString::fromLatin1(qelbridge::kServiceName));
-        app.quit();
-    });
+    // The broker has given its name back by then, so a party arriving now starts a fresh one.
+    QObject::connect(&broker, &qelbridge::Broker::finished, &app, &QCoreApplication::quit);
     // Nothing to serve once the bus is gone.
     bus.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"),
                 QStringLiteral("org.freedesktop.DBus.Local"), QStringLiteral("Disconnected"), &app,

@@ -20,9 +20,21 @@ QString QelMan::path() const {
     return objectPath(kRigPathPrefix, m_id);
 }
 
-void QelMan::raise(const char *event) {
-    if (m_subscriptions->empty())
+void QelMan::raise(const char *event, const std::function<void()> &store) {
+    if (m_subscriptions->empty()) {
+        if (store)
+            store();
         return; // nobody to wait for: the call is answered right away
+    }
+    if (m_relay.full()) {
+        // Refused before anything is stored: the caller sees that nothing happened.
+        sendErrorReply(QString::fromLatin1(kErrorNestedTooDeep),
+                       QStringLiteral("%1 events are being delivered inside each other already")
+                           .arg(EventRelay::kMaxNesting));
+        return;
+    }
+    if (store)
+        store();
     QDBusMessage reply;
     if (calledFromDBus()) {
         setDelayedReply(true);
@@ -32,16 +44,16 @@ void QelMan::raise(const char *event) {
 }
 
 void QelMan::SetData(int l1, int l2, double d, const QString &s) {
-    NewlData1 = l1;
-    NewdData = d;
-    NewlData2 = l2;
-    NewsData = s;
-    raise("RaiseData");
+    raise("RaiseData", [&] {
+        NewlData1 = l1;
+        NewdData = d;
+        NewlData2 = l2;
+        setNewsData(s);
+    });
 }
 
 void QelMan::SetMirlaWindow(int State) {
-    NewMirlaWindow = State;
-    raise("RaiseMirlaWindow");
+    raise("RaiseMirlaWindow", [&] { NewMirlaWindow = State; });
 }
 
 void QelMan::SetUpdated() {
@@ -49,8 +61,7 @@ void QelMan::SetUpdated() {
 }
 
 void QelMan::SetBand(int Band) {
-    NewBand = Band;
-    raise("RaiseBand");
+    raise("RaiseBand", [&] { NewBand = Band; });
 }
 
 // Leaves SMeter alone: only the rig-control program writes it.
@@ -59,51 +70,46 @@ void QelMan::ResetSMeter() {
 }
 
 void QelMan::SetStepOpFreq(int Direction) {
-    NewStepOpFreq = Direction;
-    raise("RaiseStepOpFreq");
+    raise("RaiseStepOpFreq", [&] { NewStepOpFreq = Direction; });
 }
 
 void QelMan::SetTXFreq(double MhzFreq) {
-    NewTXFreq = MhzFreq;
-    raise("RaiseTXFreq");
+    raise("RaiseTXFreq", [&] { NewTXFreq = MhzFreq; });
 }
 
 void QelMan::SetRPT(int KhzShift, int Direction) {
-    NewRPTOffset = KhzShift;
-    NewRPT = Direction;
-    raise("RaiseRPT");
+    raise("RaiseRPT", [&] {
+        NewRPTOffset = KhzShift;
+        NewRPT = Direction;
+    });
 }
 
 void QelMan::SetTuner(int State) {
-    NewTuner = State;
-    raise("RaiseTuner");
+    raise("RaiseTuner", [&] { NewTuner = State; });
 }
 
 void QelMan::SetPTT(int PTT) {
-    NewPTT = PTT;
-    raise("RaisePTT");
+    raise("RaisePTT", [&] { NewPTT = PTT; });
 }
 
 void QelMan::SetClarifier(double KhzOffset, int RX, int TX) {
-    NewClarOffset = KhzOffset;
-    NewRXClar = RX;
-    NewTXClar = TX;
-    raise("RaiseClarifier");
+    raise("RaiseClarifier", [&] {
+        NewClarOffset = KhzOffset;
+        NewRXClar = RX;
+        NewTXClar = TX;
+    });
 }
 
 void QelMan::UpDown(int KhzStep) {
-    NewStep = KhzStep;
-    raise("RaiseUpDown");
+    raise("RaiseUpDown", [&] { NewStep = KhzStep; });
 }
 
 void QelMan::SetDial(int Locked) {
-    NewLockedDial = Locked;
-    raise("RaiseDial");
+    raise("RaiseDial", [&] { NewLockedDial = Locked; });
 }
 
 void QelMan::SetMemory(int Channel) {
-    NewMemory = Channel;
-    raise("RaiseMemory");
+    raise("RaiseMemory", [&] { NewMemory = Channel; });
 }
 
 void QelMan::SetOK() {
@@ -111,8 +117,7 @@ void QelMan::SetOK() {
 }
 
 void QelMan::SetWindowState(int State) {
-    NewWindowState = State;
-    raise("RaiseWindowState");
+    raise("RaiseWindowState", [&] { NewWindowState = State; });
 }
 
 void QelMan::Refresh() {
@@ -120,14 +125,12 @@ void QelMan::Refresh() {
 }
 
 void QelMan::SetAutoMode(int State) {
-    NewAutoMode = State;
-    raise("RaiseAutoMode");
+    raise("RaiseAutoMode", [&] { NewAutoMode = State; });
 }
 
 // The logger's own status: the one method that stores into a state property.
 void QelMan::SetMirla(int State) {
-    Mirla = State;
-    raise("RaiseMirla");
+    raise("RaiseMirla", [&] { Mirla = State; });
 }
 
 void QelMan::SetVFOM() {
@@ -139,63 +142,69 @@ void QelMan::SetAeqB() {
 }
 
 void QelMan::SetSpot(double MhzFreq, const QString &CallSign, const QString &Comment) {
-    NewFreq = MhzFreq;
-    setNewCallSign(CallSign);
-    setNewComment(Comment);
-    raise("RaiseSpot");
+    raise("RaiseSpot", [&] {
+        NewFreq = MhzFreq;
+        setNewCallSign(CallSign);
+        setNewComment(Comment);
+    });
 }
 
 void QelMan::SetSplit(int Split) {
-    NewSplit = Split;
-    raise("RaiseSplit");
+    raise("RaiseSplit", [&] { NewSplit = Split; });
 }
 
 void QelMan::SetVFO(int VFO) {
-    NewVFO = VFO;
-    raise("RaiseVFO");
+    raise("RaiseVFO", [&] { NewVFO = VFO; });
 }
 
 void QelMan::SetComment(const QString &Comment) {
-    setNewComment(Comment);
-    raise("RaiseComment");
+    raise("RaiseComment", [&] { setNewComment(Comment); });
 }
 
 void QelMan::SetCallSign(const QString &CallSign) {
-    setNewCallSign(CallSign);
-    raise("RaiseCallSign");
+    raise("RaiseCallSign", [&] { setNewCallSign(CallSign); });
 }
 
 void QelMan::SetFilter(int Filter) {
-    NewFilter = Filter;
-    raise("RaiseFilter");
+    raise("RaiseFilter", [&] { NewFilter = Filter; });
 }
 
 void QelMan::SetMode(int Mode) {
-    NewMode = Mode;
-    raise("RaiseMode");
+    raise("RaiseMode", [&] { NewMode = Mode; });
 }
 
 void QelMan::SetFreq(double MhzFreq) {
-    NewFreq = MhzFreq;
-    raise("RaiseFreq");
+    raise("RaiseFreq", [&] { NewFreq = MhzFreq; });
 }
 
 void QelMan::SetMonitoring(int Activity) {
-    NewMonitoring = Activity;
-    raise("RaiseMonitoring");
+    raise("RaiseMonitoring", [&] { NewMonitoring = Activity; });
 }
 
 void QelMan::SetDual(int Dual) {
-    NewDual = Dual;
-    raise("RaiseDual");
+    raise("RaiseDual", [&] { NewDual = Dual; });
 }
 
 unsigned QelMan::Advise(const QDBusObjectPath &receiver) {
     // The receiver is always taken on the caller's own connection: no party can subscribe
     // another party's objects.
     const QString party = message().service();
+    if (receiver.path().size() > kTextCapLength) {
+        // Kept for as long as the subscription lasts: no party stores megabytes this way.
+        sendErrorReply(
+            QDBusError::InvalidArgs,
+            QStringLiteral("A receiver's path is at most %1 characters long").arg(kTextCapLength));
+        return 0;
+    }
+    const unsigned cookie = m_subscriptions->add(party, receiver.path());
+    if (cookie == 0) {
+        sendErrorReply(QString::fromLatin1(kErrorTooManySubscriptions),
+                       QStringLiteral("A party may subscribe at most %1 receivers")
+                           .arg(Subscriptions::kMaxPerParty));
+        return 0;
+    }
     m_owner.noteSubscriber(party);
-    return m_subscriptions->add(party, receiver.path());
+    return cookie;
 }
 
 void QelMan::Unadvise(unsigned cookie) {

@@ -5,8 +5,10 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
+#include "qelbridge/capped_text.h"
 #include "qelbridge/fixed_text.h"
 #include "qelbridge/subscriptions.h"
 
@@ -57,7 +59,7 @@ class QelMan : public QObject, protected QDBusContext {
     Q_PROPERTY(int MirlaWindow MEMBER MirlaWindow)
     Q_PROPERTY(int lData1 MEMBER lData1)
     Q_PROPERTY(int lData2 MEMBER lData2)
-    Q_PROPERTY(QString sData MEMBER sData)
+    Q_PROPERTY(QString sData READ sDataText WRITE setSData)
     Q_PROPERTY(double dData MEMBER dData)
     Q_PROPERTY(int Dual MEMBER Dual)
     Q_PROPERTY(int NewRXClar MEMBER NewRXClar)
@@ -76,7 +78,7 @@ class QelMan : public QObject, protected QDBusContext {
     Q_PROPERTY(int NewlData1 MEMBER NewlData1)
     Q_PROPERTY(int NewlData2 MEMBER NewlData2)
     Q_PROPERTY(int NewMirlaWindow MEMBER NewMirlaWindow)
-    Q_PROPERTY(QString NewsData MEMBER NewsData)
+    Q_PROPERTY(QString NewsData READ newsData WRITE setNewsData)
     Q_PROPERTY(double NewFreq MEMBER NewFreq)
     Q_PROPERTY(int NewMode MEMBER NewMode)
     Q_PROPERTY(int NewFilter MEMBER NewFilter)
@@ -89,7 +91,7 @@ class QelMan : public QObject, protected QDBusContext {
     Q_PROPERTY(int NewAutoMode MEMBER NewAutoMode)
     Q_PROPERTY(int NewMonitoring MEMBER NewMonitoring)
     Q_PROPERTY(int NewDual MEMBER NewDual)
-    Q_PROPERTY(QString Transceiver MEMBER Transceiver)
+    Q_PROPERTY(QString Transceiver READ transceiver WRITE setTransceiver)
 
 public:
     QelMan(quint64 id, EventRelay &relay, RigOwner &owner, QObject *parent = nullptr);
@@ -107,6 +109,12 @@ public:
     void setComment(const QString &value) { Comment = fixedText(value, kCommentLength); }
     QString newComment() const { return NewComment; }
     void setNewComment(const QString &value) { NewComment = fixedText(value, kCommentLength); }
+    QString sDataText() const { return sData; }
+    void setSData(const QString &value) { sData = cappedText(value); }
+    QString newsData() const { return NewsData; }
+    void setNewsData(const QString &value) { NewsData = cappedText(value); }
+    QString transceiver() const { return Transceiver; }
+    void setTransceiver(const QString &value) { Transceiver = cappedText(value); }
 
     // Methods of the rig object, called through its adaptor.
     void SetData(int l1, int l2, double d, const QString &s);
@@ -146,7 +154,9 @@ public:
     void Release();
 
 private:
-    void raise(const char *event);
+    // Stores with `store`, then raises `event`; refused with an error, before anything is stored,
+    // when events already nest as deep as the relay allows.
+    void raise(const char *event, const std::function<void()> &store = {});
 
     const quint64 m_id;
     EventRelay &m_relay;

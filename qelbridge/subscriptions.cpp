@@ -1,40 +1,57 @@
 #include "qelbridge/subscriptions.h"
 
-#include <algorithm>
-
 namespace qelbridge {
 
 unsigned Subscriptions::add(const QString &service, const QString &path) {
+    if (m_countOfService.value(service) >= kMaxPerParty)
+        return 0;
     // Cookies are never 0 and never handed out twice while in use, even after wrapping.
     while (m_nextCookie == 0 || contains(m_nextCookie))
         ++m_nextCookie;
     const unsigned cookie = m_nextCookie++;
-    m_list.push_back({cookie, service, path});
+    const quint64 order = m_nextOrder++;
+    m_byOrder.emplace(order, Subscriber{cookie, service, path});
+    m_orderOfCookie.insert(cookie, order);
+    ++m_countOfService[service];
     return cookie;
 }
 
 bool Subscriptions::remove(const QString &service, unsigned cookie) {
-    auto it = std::find_if(m_list.begin(), m_list.end(), [&](const Subscriber &s) {
-        return s.cookie == cookie && s.service == service;
-    });
-    if (it == m_list.end())
+    const auto order = m_orderOfCookie.constFind(cookie);
+    if (order == m_orderOfCookie.cend())
         return false;
-    m_list.erase(it);
+    const auto it = m_byOrder.find(order.value());
+    if (it->second.service != service)
+        return false;
+    erase(it);
     return true;
 }
 
 void Subscriptions::removeService(const QString &service) {
-    std::erase_if(m_list, [&](const Subscriber &s) { return s.service == service; });
+    if (!hasService(service))
+        return;
+    for (auto it = m_byOrder.begin(); it != m_byOrder.end();) {
+        const auto next = std::next(it);
+        if (it->second.service == service)
+            erase(it);
+        it = next;
+    }
 }
 
-bool Subscriptions::contains(unsigned cookie) const {
-    return std::any_of(m_list.begin(), m_list.end(),
-                       [&](const Subscriber &s) { return s.cookie == cookie; });
+std::vector<Subscriber> Subscriptions::list() const {
+    std::vector<Subscriber> receivers;
+    receivers.reserve(m_byOrder.size());
+    for (const auto &[order, receiver] : m_byOrder)
+        receivers.push_back(receiver);
+    return receivers;
 }
 
-bool Subscriptions::hasService(const QString &service) const {
-    return std::any_of(m_list.begin(), m_list.end(),
-                       [&](const Subscriber &s) { return s.service == service; });
+void Subscriptions::erase(std::map<quint64, Subscriber>::iterator it) {
+    m_orderOfCookie.remove(it->second.cookie);
+    const auto count = m_countOfService.find(it->second.service);
+    if (--count.value() == 0)
+        m_countOfService.erase(count);
+    m_byOrder.erase(it);
 }
 
 } // namespace qelbridge

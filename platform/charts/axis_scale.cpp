@@ -3,6 +3,7 @@
 #include "platform/charts/chart_codes.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -23,6 +24,37 @@ AxisRange openedUp(double min, double max) {
     }
     return {min, max};
 }
+// Whether `value` lies on the grid of `step`, allowing for rounding.
+bool onGrid(double value, double step) {
+    const double q = value / step;
+    return std::fabs(q - std::round(q)) < 1e-6;
+}
+
+// The next finer step of the 1-2-5 ladder: 10 -> 5 -> 2 -> 1.
+double finerStep(double step) {
+    const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    const double m = std::round(step / power);
+    return m >= 5 ? 2 * power : m >= 2 ? power : power / 2;
+}
+
+QString tickText(double value, double step) {
+    const int decimals = std::max(0, int(std::ceil(-std::log10(step) - 1e-9)));
+    QString text = QString::number(value, 'f', decimals);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text == u"-0" ? QStringLiteral("0") : text;
+}
+
+QString floatText(double value) {
+    char buf[32];
+    const auto result = std::to_chars(buf, buf + sizeof buf, static_cast<float>(value));
+    return QString::fromLatin1(buf, result.ptr - buf);
+}
+
 } // namespace
 
 double NiceStep(double span, int divisions) {
@@ -78,6 +110,40 @@ double FirstTick(double min, double step) {
         return min;
     // A tiny tolerance keeps a tick that sits on the end despite rounding in the division.
     return std::ceil(min / step - 1e-9) * step;
+}
+
+double StepThroughBottom(double min, double max, int divisions) {
+    const double step = NiceStep(max - min, divisions);
+    if (!std::isfinite(min) || onGrid(min, step))
+        return step;
+    double finer = step;
+    for (int i = 0; i < 2; ++i) {
+        finer = finerStep(finer);
+        if (onGrid(min, finer) && (max - min) / finer <= 5.0 * divisions)
+            return finer;
+    }
+    return step;
+}
+
+std::vector<AxisLabel> FrequencyAxisLabels(double min, double max, int divisions, bool labelEnds,
+                                           double endRoom) {
+    std::vector<AxisLabel> labels;
+    if (!std::isfinite(min) || !std::isfinite(max) || !(max > min))
+        return labels;
+    const double step = NiceStep(max - min, divisions);
+    const double room = labelEnds ? endRoom * step : -step * 1e-6;
+    if (labelEnds)
+        labels.push_back({min, floatText(min)});
+    // Whole multiples of the step, so that no tick drifts off its round value.
+    for (double k = std::ceil(min / step - 1e-6); k * step <= max + step * 1e-6; ++k) {
+        const double tick = k * step;
+        if (tick - min < room || max - tick < room)
+            continue;
+        labels.push_back({tick, tickText(tick, step)});
+    }
+    if (labelEnds)
+        labels.push_back({max, floatText(max)});
+    return labels;
 }
 
 } // namespace tarvo

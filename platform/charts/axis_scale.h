@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <vector>
+
 namespace tarvo {
 
 struct AxisRange {
@@ -18,5 +21,22 @@ AxisRange ScaleRange(double dataMin, double dataMax, int scaleControl, double ma
 
 // The first tick at or above `min` on a grid of `step`.
 double FirstTick(double min, double step);
+
+// The grid step of a Y axis: NiceStep, made finer (at most five times) when that puts a tick on
+// `min`, so that a fixed bottom such as SWR 1 under a top of 10 is labelled.
+double StepThroughBottom(double min, double max, int divisions);
+
+// A labelled tick of the frequency axis.
+struct AxisLabel {
+    double value = 0;
+    QString text;
+};
+
+// Labels of a frequency axis from `min` to `max`: the ticks of a 1-2-5 grid in between and,
+// when `labelEnds`, both ends too, whatever grid they fall on. A grid tick that would crowd an
+// end label (nearer than `endRoom` steps) gives way to it. The X data are single precision, so
+// an end's text is the shortest one that reads back to the same float: 14.4, not 14.3999996.
+std::vector<AxisLabel> FrequencyAxisLabels(double min, double max, int divisions, bool labelEnds,
+                                           double endRoom = 0.3);
 
 } // namespace tarvo

@@ -5,6 +5,7 @@
 #include "platform/charts/graph_overlay.h"
 #include "platform/charts/series_style.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QGraphicsLayout>
 #include <QLegend>
@@ -33,14 +34,25 @@ void setupAxis(QValueAxis *axis) {
     axis->setMinorGridLineVisible(false);
 }
 
-// Ticks at whole steps of a 1-2-5 grid inside whatever range is shown.
-void setRangeAndTicks(QValueAxis *axis, double min, double max, int divisions) {
+// Ticks at whole steps of a 1-2-5 grid inside whatever range is shown; a fixed bottom that is
+// not on that grid gets a finer one through it.
+void setRangeAndTicks(QValueAxis *axis, double min, double max, int divisions,
+                      bool labelBottom = false) {
     if (!(max > min))
         max = min + 1;
-    const double step = NiceStep(max - min, divisions);
+    const double step =
+        labelBottom ? StepThroughBottom(min, max, divisions) : NiceStep(max - min, divisions);
     axis->setRange(min, max);
     axis->setTickAnchor(FirstTick(min, step));
     axis->setTickInterval(step);
+}
+
+// Qt Charts lays a chart out anew, text items included, on many settings even when the value
+// stays the same; a rebuild after every measured point sets only what changed.
+template <typename T, typename Get, typename Set>
+void setIfChanged(const T &wanted, Get get, Set set) {
+    if (!(get() == wanted))
+        set(wanted);
 }
 
 int bestFitDegree(const GraphAxisProperties &axis) {
@@ -52,14 +64,16 @@ int bestFitDegree(const GraphAxisProperties &axis) {
 } // namespace
 
 GraphChart::GraphChart(QChart *chart)
-    : chart_(chart), xAxis_(new QValueAxis), dotsItem_(new GraphDotsItem(chart)) {
+    : chart_(chart), xAxis_(new QCategoryAxis), dotsItem_(new GraphDotsItem(chart)) {
     chart_->setBackgroundRoundness(0);
     chart_->setMargins(QMargins(4, 4, 4, 4));
     chart_->setAnimationOptions(QChart::NoAnimation);
     chart_->legend()->setAlignment(Qt::AlignBottom);
     chart_->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     chart_->setPlotAreaBackgroundVisible(true);
-    setupAxis(xAxis_);
+    xAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    xAxis_->setGridLinePen(QPen(GridColor, 1, Qt::DotLine));
+    xAxis_->setMinorGridLineVisible(false);
     chart_->addAxis(xAxis_, Qt::AlignBottom);
     for (int a = 0; a < GraphProperties::MaxAxes; ++a) {
         yAxes_[size_t(a)] = new QValueAxis;
@@ -80,7 +94,7 @@ int GraphChart::visibleSeriesCount() const {
     return count;
 }
 
-void GraphChart::apply(const GraphProperties &props, const ZoomWindow &zoom) {
+void GraphChart::apply(const GraphProperties &props, const GraphZoom &zoom) {
     applyTexts(props);
     const int count = props.Data.subsets();
     if (subsets_.size() < size_t(count))
@@ -103,29 +117,44 @@ void GraphChart::applyTexts(const GraphProperties &props) {
     QString title = props.MainTitle;
     if (!props.SubTitle.isEmpty())
         title += QLatin1Char('\n') + props.SubTitle;
-    chart_->setTitle(title);
-    chart_->setTitleFont(
-        ChartFont(props.MainTitleFont, props.FontSize, ChartText::Title, props.MainTitleBold));
-    chart_->setTitleBrush(props.TextColor);
+    QChart *c = chart_;
+    setIfChanged(
+        title, [c] { return c->title(); }, [c](const QString &t) { c->setTitle(t); });
+    setIfChanged(
+        ChartFont(props.MainTitleFont, props.FontSize, ChartText::Title, props.MainTitleBold),
+        [c] { return c->titleFont(); }, [c](const QFont &f) { c->setTitleFont(f); });
+    setIfChanged(
+        QBrush(props.TextColor), [c] { return c->titleBrush(); },
+        [c](const QBrush &b) { c->setTitleBrush(b); });
 
-    chart_->setBackgroundBrush(props.DeskColor);
-    chart_->setBackgroundPen(Qt::NoPen);
+    setIfChanged(
+        QBrush(props.DeskColor), [c] { return c->backgroundBrush(); },
+        [c](const QBrush &b) { c->setBackgroundBrush(b); });
+    setIfChanged(
+        QPen(Qt::NoPen), [c] { return c->backgroundPen(); },
+        [c](const QPen &p) { c->setBackgroundPen(p); });
     const GraphAxisProperties &first = props.Axes[0];
+    QBrush plotArea(first.GraphGradientStart);
     if (props.BitmapGradientMode) {
         // The gradient runs down the plot area; its stops follow the area's bounding box.
         QLinearGradient gradient(0, 0, 0, 1);
         gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
         gradient.setColorAt(0, first.GraphGradientStart);
         gradient.setColorAt(1, first.GraphGradientEnd);
-        chart_->setPlotAreaBackgroundBrush(gradient);
-    } else {
-        chart_->setPlotAreaBackgroundBrush(first.GraphGradientStart);
+        plotArea = QBrush(gradient);
     }
+    setIfChanged(
+        plotArea, [c] { return c->plotAreaBackgroundBrush(); },
+        [c](const QBrush &b) { c->setPlotAreaBackgroundBrush(b); });
 
     QLegend *legend = chart_->legend();
     legend->setVisible(true);
-    legend->setFont(ChartFont(props.MainTitleFont, props.FontSize, ChartText::Legend));
-    legend->setLabelColor(props.TextColor);
+    setIfChanged(
+        ChartFont(props.MainTitleFont, props.FontSize, ChartText::Legend),
+        [legend] { return legend->font(); }, [legend](const QFont &f) { legend->setFont(f); });
+    setIfChanged(
+        props.TextColor, [legend] { return legend->labelColor(); },
+        [legend](const QColor &color) { legend->setLabelColor(color); });
 }
 
 // Series stay in the chart once added and are only shown or hidden: a series removed from a
@@ -181,14 +210,36 @@ void GraphChart::applySubset(const GraphProperties &props, int subset, SubsetSer
     s.dots->replace(bestFit
                         ? BestFitCurve(buffer_, bestFitDegree(props.Axes[size_t(axis)]), FitSamples)
                         : buffer_);
-    s.dots->setName(style.Label);
-    s.dots->setPen(pen);
+    QXYSeries *series = s.dots;
+    setIfChanged(
+        style.Label, [series] { return series->name(); },
+        [series](const QString &name) { series->setName(name); });
+    setIfChanged(
+        pen, [series] { return series->pen(); }, [series](const QPen &p) { series->setPen(p); });
     s.dots->setPointsVisible(false); // the markers are drawn by the dots item
     if (marker > 0)
         dots.push_back({s.dots, style.Color, marker, buffer_});
 }
 
-void GraphChart::applyAxes(const GraphProperties &props, const ZoomWindow &zoom) {
+void GraphChart::setFrequencyLabels(double min, double max, bool labelEnds) {
+    std::vector<AxisLabel> labels = FrequencyAxisLabels(min, max, XDivisions, labelEnds);
+    const bool same = labels.size() == xLabels_.size() &&
+                      std::equal(labels.begin(), labels.end(), xLabels_.begin(),
+                                 [](const AxisLabel &a, const AxisLabel &b) {
+                                     return a.value == b.value && a.text == b.text;
+                                 });
+    xAxis_->setRange(min, max);
+    if (same) // most rebuilds of a sweep keep the range: leave the axis items alone
+        return;
+    xLabels_ = std::move(labels);
+    for (const QString &label : xAxis_->categoriesLabels())
+        xAxis_->remove(label);
+    xAxis_->setStartValue(min - (max - min)); // the first label's category ends on `min`
+    for (const AxisLabel &label : xLabels_)
+        xAxis_->append(label.text, label.value);
+}
+
+void GraphChart::applyAxes(const GraphProperties &props, const GraphZoom &zoom) {
     constexpr double inf = std::numeric_limits<double>::infinity();
     double xMin = inf, xMax = -inf;
     std::array<double, GraphProperties::MaxAxes> yMin, yMax;
@@ -216,12 +267,23 @@ void GraphChart::applyAxes(const GraphProperties &props, const ZoomWindow &zoom)
 
     const QFont labelFont = ChartFont(props.MainTitleFont, props.FontSize, ChartText::Label);
     const QFont titleFont = ChartFont(props.MainTitleFont, props.FontSize, ChartText::AxisTitle);
+    const QBrush textBrush(props.TextColor);
     auto style = [&](QValueAxis *axis, const QString &title) {
-        axis->setTitleText(title);
-        axis->setTitleFont(titleFont);
-        axis->setTitleBrush(props.TextColor);
-        axis->setLabelsFont(labelFont);
-        axis->setLabelsBrush(props.TextColor);
+        setIfChanged(
+            title, [axis] { return axis->titleText(); },
+            [axis](const QString &t) { axis->setTitleText(t); });
+        setIfChanged(
+            titleFont, [axis] { return axis->titleFont(); },
+            [axis](const QFont &f) { axis->setTitleFont(f); });
+        setIfChanged(
+            textBrush, [axis] { return axis->titleBrush(); },
+            [axis](const QBrush &b) { axis->setTitleBrush(b); });
+        setIfChanged(
+            labelFont, [axis] { return axis->labelsFont(); },
+            [axis](const QFont &f) { axis->setLabelsFont(f); });
+        setIfChanged(
+            textBrush, [axis] { return axis->labelsBrush(); },
+            [axis](const QBrush &b) { axis->setLabelsBrush(b); });
     };
 
     // The frequency axis spans the data exactly; a single point gets a little room each side.
@@ -232,8 +294,10 @@ void GraphChart::applyAxes(const GraphProperties &props, const ZoomWindow &zoom)
         xMin -= pad;
         xMax += pad;
     }
-    const auto [x0, x1] = zoom.xRange(xMin, xMax);
-    setRangeAndTicks(xAxis_, x0, x1, XDivisions);
+    if (zoom.active)
+        setFrequencyLabels(zoom.xMin, zoom.xMax, false);
+    else
+        setFrequencyLabels(xMin, xMax, true); // the sweep's first and last frequency
     style(xAxis_, props.XAxisLabel);
     const int grid = props.GridLineControl;
     xAxis_->setGridLineVisible(grid == PEGLC_BOTH || grid == 2);
@@ -246,8 +310,12 @@ void GraphChart::applyAxes(const GraphProperties &props, const ZoomWindow &zoom)
             continue;
         const AxisRange full = ScaleRange(yMin[size_t(a)], yMax[size_t(a)], ap.ManualScaleControlY,
                                           ap.ManualMinY, ap.ManualMaxY);
-        const auto [y0, y1] = zoom.yRange(full.min, full.max);
-        setRangeAndTicks(axis, y0, y1, YDivisions);
+        const bool fixedBottom =
+            ap.ManualScaleControlY == PEMSC_MIN || ap.ManualScaleControlY == PEMSC_MINMAX;
+        if (zoom.active)
+            setRangeAndTicks(axis, zoom.yMin[size_t(a)], zoom.yMax[size_t(a)], YDivisions);
+        else
+            setRangeAndTicks(axis, full.min, full.max, YDivisions, fixedBottom);
         style(axis, ap.YAxisLabel);
         // Only the first axis draws grid lines; two grids over each other would not line up.
         axis->setGridLineVisible(a == 0 && (grid == PEGLC_BOTH || grid == 1));

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/charts/axis_scale.h"
 #include "platform/charts/graph_dots_item.h"
 #include "platform/charts/graph_properties.h"
 #include "platform/charts/zoom_window.h"
 
+#include <QCategoryAxis>
 #include <QList>
 #include <QPointF>
 #include <array>
@@ -25,7 +27,7 @@ public:
     GraphChart(const GraphChart &) = delete;
     GraphChart &operator=(const GraphChart &) = delete;
 
-    void apply(const GraphProperties &props, const ZoomWindow &zoom);
+    void apply(const GraphProperties &props, const GraphZoom &zoom);
 
     // The series shown for a subset, for mapping its points to the screen; null when the
     // subset is not drawn.
@@ -48,11 +50,13 @@ private:
     // Shows the series of one subset and adds its markers to `dots`.
     void applySubset(const GraphProperties &props, int subset, SubsetSeries &s,
                      std::vector<GraphDotsItem::Dots> &dots);
-    void applyAxes(const GraphProperties &props, const ZoomWindow &zoom);
+    void applyAxes(const GraphProperties &props, const GraphZoom &zoom);
+    void setFrequencyLabels(double min, double max, bool labelEnds);
     void show(QXYSeries *series, QValueAxis *y, bool wanted);
 
     QChart *chart_;
-    QValueAxis *xAxis_;
+    QCategoryAxis *xAxis_; // labels of our own, so that both ends of the sweep are labelled
+    std::vector<AxisLabel> xLabels_;
     std::array<QValueAxis *, GraphProperties::MaxAxes> yAxes_{};
     std::vector<SubsetSeries> subsets_;
     GraphDotsItem *dotsItem_; // owned by the chart

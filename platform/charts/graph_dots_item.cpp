@@ -1,5 +1,7 @@
 #include "platform/charts/graph_dots_item.h"
 
+#include "platform/charts/dot_image.h"
+
 #include <QChart>
 #include <QPainter>
 #include <QXYSeries>
@@ -29,44 +31,33 @@ QRectF GraphDotsItem::boundingRect() const {
     return chart_->plotArea().adjusted(-8, -8, 8, 8);
 }
 
-const QPixmap &GraphDotsItem::dotImage(const QColor &color, double diameter, qreal pixelRatio) {
-    const QString key = QStringLiteral("%1/%2/%3").arg(color.rgba()).arg(diameter).arg(pixelRatio);
-    auto it = images_.find(key);
-    if (it != images_.end())
-        return *it;
-    const int side = int(std::ceil(diameter * pixelRatio)) + 2;
-    QPixmap image(side, side);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(color);
-        const double r = diameter * pixelRatio / 2;
-        p.drawEllipse(QPointF(side / 2.0, side / 2.0), r, r);
-    }
-    image.setDevicePixelRatio(pixelRatio);
-    return *images_.insert(key, image);
-}
-
 void GraphDotsItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
     const QRectF area = chart_->plotArea();
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    painter->save();
-    painter->setClipRect(area.adjusted(-1, -1, 1, 1));
+    // A point inside the plot area is drawn whole, also where it sits on the frame (the first
+    // and last frequency, a value on a fixed end); a point outside it (zoomed away) not at all.
+    const QRectF inside = area.adjusted(-0.5, -0.5, 0.5, 0.5);
+    const bool stamp = PaintsPixels(*painter);
     for (const Dots &dots : dots_) {
         if (!dots.series || dots.diameter <= 0)
             continue;
-        const QPixmap &image = dotImage(dots.color, dots.diameter, ratio);
+        const QImage &image = DotImage(dots.color, dots.diameter, ratio);
         const QPointF half(image.width() / ratio / 2.0, image.height() / ratio / 2.0);
-        const QRectF reach = area.adjusted(-half.x(), -half.y(), half.x(), half.y());
+        const double r = dots.diameter / 2;
+        painter->save();
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(dots.color);
         for (const QPointF &value : dots.values) {
             const QPointF at = chart_->mapToPosition(value, dots.series);
-            if (reach.contains(at))
-                painter->drawPixmap(at - half, image);
+            if (!inside.contains(at))
+                continue;
+            if (stamp)
+                painter->drawImage(at - half, image);
+            else // a PDF or SVG gets circles that stay round at any size
+                painter->drawEllipse(at, r, r);
         }
+        painter->restore();
     }
-    painter->restore();
 }
 
 } // namespace tarvo

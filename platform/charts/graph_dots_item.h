@@ -2,9 +2,7 @@
 
 #include <QColor>
 #include <QGraphicsObject>
-#include <QHash>
 #include <QList>
-#include <QPixmap>
 #include <QPointF>
 #include <vector>
 
@@ -34,11 +32,8 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 private:
-    const QPixmap &dotImage(const QColor &color, double diameter, qreal pixelRatio);
-
     QChart *chart_;
     std::vector<Dots> dots_;
-    QHash<QString, QPixmap> images_;
 };
 
 } // namespace tarvo

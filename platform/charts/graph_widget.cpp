@@ -5,6 +5,7 @@
 #include "platform/charts/hot_spot.h"
 
 #include <QChart>
+#include <QImage>
 #include <QMouseEvent>
 #include <QValueAxis>
 #include <QXYSeries>
@@ -92,7 +93,7 @@ void GraphWidget::setPEactions(int action) {
     props_.PEactions = action;
     switch (action) {
     case UNDO_ZOOM:
-        zoom_ = ZoomWindow{};
+        zoom_ = GraphZoom{};
         propertiesChanged();
         break;
     case LAUNCH_EXPORT_DIALOG:
@@ -140,6 +141,16 @@ void GraphWidget::paintEvent(QPaintEvent *event) {
     QChartView::paintEvent(event);
 }
 
+void GraphWidget::paintOnPage(QPainter &painter, const QRectF &target) {
+    // A graph never shown (a batch run's) has not laid its chart out at its size yet. Drawing
+    // one pixel of it the ordinary way gets the view through its pending resize and layout.
+    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QWidget::render(&pixel, QPoint(), QRegion(0, 0, 1, 1));
+    syncIfStale();
+    // The view maps the scene straight into the target, so every item keeps its own clip.
+    render(&painter, target, viewport()->rect(), Qt::KeepAspectRatio);
+}
+
 QValueAxis *GraphWidget::yAxis(int axis) const {
     return axis >= 0 && axis < GraphProperties::MaxAxes ? graph_->yAxis(axis) : nullptr;
 }
@@ -182,9 +193,19 @@ void GraphWidget::zoomToRect(const QRect &pixels) {
     const QRectF r = QRectF(pixels).intersected(area);
     if (r.width() < 1 || r.height() < 1 || props_.AllowZooming == 0)
         return;
-    zoom_ = zoom_.narrowedTo((r.left() - area.left()) / area.width(),
-                             (area.bottom() - r.bottom()) / area.height(), r.width() / area.width(),
-                             r.height() / area.height());
+    // The values under the rectangle now, read off the axes as they are drawn.
+    auto along = [](const QValueAxis *axis, double fraction) {
+        return axis->min() + (axis->max() - axis->min()) * fraction;
+    };
+    GraphZoom zoom;
+    zoom.active = true;
+    zoom.xMin = along(xAxis(), (r.left() - area.left()) / area.width());
+    zoom.xMax = along(xAxis(), (r.right() - area.left()) / area.width());
+    for (int a = 0; a < GraphProperties::MaxAxes; ++a) {
+        zoom.yMin[size_t(a)] = along(yAxis(a), (area.bottom() - r.bottom()) / area.height());
+        zoom.yMax[size_t(a)] = along(yAxis(a), (area.bottom() - r.top()) / area.height());
+    }
+    zoom_ = zoom;
     syncChart();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/charts/graph_properties.h"
 #include "platform/charts/hot_spot.h"
 #include "platform/charts/zoom_window.h"
+#include "platform/export/page_painting.h"
 
 #include <QChartView>
 #include <memory>
@@ -26,7 +27,9 @@ class GraphOverlay;
 // dragged rectangle; every press raises mouseDown. UNDO_ZOOM through setPEactions returns to
 // the full view, LAUNCH_EXPORT_DIALOG raises exportRequested. With the pointer over or near a
 // data point and no button down, a readout of that point (from setReadoutSource) follows it.
-class GraphWidget : public QChartView, public ChartPropertySetters<GraphProperties> {
+class GraphWidget : public QChartView,
+                    public ChartPropertySetters<GraphProperties>,
+                    public PagePainting {
     Q_OBJECT
 public:
     explicit GraphWidget(QWidget *parent = nullptr);
@@ -50,7 +53,7 @@ public:
     void setDispatchProperty(int id, const QVariant &value);
     void setPEactions(int action);
 
-    bool isZoomed() const { return !zoom_.isFull(); }
+    bool isZoomed() const { return zoom_.active; }
     // Zooms into a rectangle given in widget pixels, as a drag of the rubber band does.
     void zoomToRect(const QRect &pixels);
     // Brings the drawn chart in line with the properties now instead of at the next paint.
@@ -61,6 +64,8 @@ public:
     QValueAxis *yAxis(int axis) const;
     QValueAxis *xAxis() const;
     int visibleSeriesCount() const;
+    // Draws the chart scaled into `target` of a page painter (PDF, printer).
+    void paintOnPage(QPainter &painter, const QRectF &target) override;
 
     void setReadoutSource(ReadoutSource source) { hover_.setSource(std::move(source)); }
     const ChartHover &hover() const { return hover_; }
@@ -90,7 +95,7 @@ private:
     std::unique_ptr<GraphOverlay> overlay_;
     ChartHover hover_;
     ChartPointer pointer_;
-    ZoomWindow zoom_;
+    GraphZoom zoom_;
     bool stale_ = true;
     bool syncQueued_ = false;
 };

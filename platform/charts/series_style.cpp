@@ -7,7 +7,9 @@ namespace tarvo {
 QPen SeriesPen(const SubsetStyle &style) {
     // Medium-thin reads well at the charts' size; other line types get a plain thin line.
     const double width = style.LineType == PELT_MEDIUM_THIN_SOLID ? 1.5 : 1.0;
-    QPen pen(style.Color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    // Bevelled joins look the same at this width, and unlike round ones they cost no curve per
+    // point: the charts redraw hundreds of points after every measurement.
+    QPen pen(style.Color, width, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin);
     return pen;
 }
 

@@ -106,6 +106,11 @@ void SmithChartWidget::setGraphAnnotationColor(int index, const QColor &color) {
         a->Color = color;
 }
 
+void SmithChartWidget::setGraphAnnotationSide(int index, AnnotationSide side) {
+    if (GraphAnnotation *a = annotationForWrite(index))
+        a->Side = side;
+}
+
 void SmithChartWidget::setPEactions(int action) {
     props_.PEactions = action;
     switch (action) {

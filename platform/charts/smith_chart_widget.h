@@ -59,6 +59,8 @@ public:
     void setGraphAnnotationText(int index, const QString &text);
     void setGraphAnnotationType(int index, int type);
     void setGraphAnnotationColor(int index, const QColor &color);
+    // Beside its position the text keeps to the given side, unless the plot ends there.
+    void setGraphAnnotationSide(int index, AnnotationSide side);
 
     void setPEactions(int action);
 

@@ -1,5 +1,6 @@
 #include "platform/charts/smith_painter.h"
 
+#include "platform/charts/dot_image.h"
 #include "platform/charts/series_style.h"
 #include "platform/charts/smith_geometry.h"
 #include "platform/charts/smith_overlay_painter.h"
@@ -19,6 +20,7 @@ const QColor NumberColor(60, 60, 60);
 const QColor SwrCircleColor(0, 150, 0);
 const QColor ShadowColor(0, 0, 0, 60);
 constexpr double ShadowOffset = 1.5;
+constexpr double AnnotationGap = 3; // pixels between a point's dot and a text beside it
 constexpr int PlotLineOnly = 0;
 constexpr int PlotPointsOnly = 1;
 
@@ -115,9 +117,18 @@ void paintAnnotations(QPainter &p, const SmithProperties &props, const SmithLayo
             continue;
         const QPointF at = layout.map(*g);
         const QSizeF size(fm.horizontalAdvance(a.Text) + 2, fm.height());
+        QRectF box(at - QPointF(size.width() / 2, size.height() / 2), size);
+        if (a.Side != AnnotationSide::Centred) {
+            // Clear of a dot at the position; to the other side where the plot would cut it.
+            const double gap = AnnotationGap + MarkerDiameter(props.style(0), props.PointSize) / 2;
+            const QRectF left = box.translated(-(size.width() / 2 + gap), 0);
+            const QRectF right = box.translated(size.width() / 2 + gap, 0);
+            const bool wantLeft = a.Side == AnnotationSide::Left;
+            const QRectF &wanted = wantLeft ? left : right;
+            box = layout.plotRect.contains(wanted) ? wanted : wantLeft ? right : left;
+        }
         p.setPen(a.Color);
-        p.drawText(QRectF(at - QPointF(size.width() / 2, size.height() / 2), size), Qt::AlignCenter,
-                   a.Text);
+        p.drawText(box, Qt::AlignCenter, a.Text);
     }
 }
 
@@ -162,8 +173,16 @@ void paintSeries(QPainter &p, const SmithProperties &props, const SmithLayout &l
         if (dots && diameter > 0) {
             p.setPen(Qt::NoPen);
             p.setBrush(style.Color);
-            for (const QPointF &m : markers)
-                p.drawEllipse(m, diameter / 2, diameter / 2);
+            if (PaintsPixels(p)) {
+                const qreal ratio = p.device()->devicePixelRatioF();
+                const QImage &dot = DotImage(style.Color, diameter, ratio);
+                const QPointF half(dot.width() / ratio / 2.0, dot.height() / ratio / 2.0);
+                for (const QPointF &m : markers)
+                    p.drawImage(m - half, dot);
+            } else {
+                for (const QPointF &m : markers)
+                    p.drawEllipse(m, diameter / 2, diameter / 2);
+            }
         }
     }
 }

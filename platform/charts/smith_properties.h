@@ -6,6 +6,10 @@
 
 namespace tarvo {
 
+// Where an annotation's text sits against its position: centred on it, or beside it with its
+// near edge a few pixels away, so that a point at the position leaves every digit readable.
+enum class AnnotationSide { Centred, Left, Right };
+
 // A text placed on the chart at chart coordinates (normalised resistance, reactance).
 struct GraphAnnotation {
     double X = 0;
@@ -13,6 +17,7 @@ struct GraphAnnotation {
     QString Text;
     int Type = PEGAT_NOSYMBOL;
     QColor Color = QColor(0, 0, 0);
+    AnnotationSide Side = AnnotationSide::Centred;
 };
 
 // What the Smith chart keeps beyond the shared properties. XData is the normalised

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/charts/graph_properties.h"
+
+#include <array>
 #include <utility>
 
 namespace tarvo {
@@ -21,6 +24,14 @@ struct ZoomWindow {
     std::pair<double, double> yRange(double min, double max) const {
         return {min + (max - min) * y0, min + (max - min) * (y0 + h)};
     }
+};
+
+// A zoom into the graph, held in the values it shows: the points that arrive during a sweep
+// move the automatic scales, and the zoom must stay on the frequencies and values the user chose.
+struct GraphZoom {
+    bool active = false;
+    double xMin = 0, xMax = 1;
+    std::array<double, GraphProperties::MaxAxes> yMin{}, yMax{};
 };
 
 } // namespace tarvo

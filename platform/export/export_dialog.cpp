@@ -12,6 +12,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
@@ -19,10 +20,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <span>
 
 namespace tarvo {
 
 namespace {
+
 struct Format {
     const char *caption;
     const char *suffix;
@@ -32,11 +35,17 @@ const Format ImageFormats[] = {{"PNG image", "png"},
                                {"BMP image", "bmp"},
                                {"SVG drawing", "svg"},
                                {"PDF document", "pdf"}};
+const Format DataFormats[] = {{"CSV text", "csv"}, {"Touchstone one-port", "s1p"}};
+
+bool isFileDestination(ExportDialog::Destination d) {
+    return d == ExportDialog::Destination::ImageFile || d == ExportDialog::Destination::DataFile;
+}
+
 } // namespace
 
-ExportDialog::ExportDialog(QWidget *chart, std::function<QByteArray()> dataText,
-                           QString messageTitle, QWidget *parent)
-    : QDialog(parent), m_chart(chart), m_dataText(std::move(dataText)),
+ExportDialog::ExportDialog(QWidget *chart, SweepDataFiles data, QString messageTitle,
+                           QWidget *parent)
+    : QDialog(parent), m_chart(chart), m_data(std::move(data)),
       m_messageTitle(std::move(messageTitle)) {
     setObjectName(QStringLiteral("ExportDialog"));
     setWindowTitle(QStringLiteral("Export"));
@@ -48,7 +57,7 @@ ExportDialog::ExportDialog(QWidget *chart, std::function<QByteArray()> dataText,
         {Destination::ImageFile, QStringLiteral("&Image file")},
         {Destination::Clipboard, QStringLiteral("&Clipboard")},
         {Destination::Printer, QStringLiteral("&Printer")},
-        {Destination::DataText, QStringLiteral("Sweep &data as text (CSV)")}};
+        {Destination::DataFile, QStringLiteral("Sweep &data (CSV or Touchstone)")}};
     for (const auto &[id, caption] : choices) {
         auto *button = new QRadioButton(caption);
         m_destinations->addButton(button, static_cast<int>(id));
@@ -58,8 +67,7 @@ ExportDialog::ExportDialog(QWidget *chart, std::function<QByteArray()> dataText,
 
     m_format = new QComboBox;
     m_format->setObjectName(QStringLiteral("format"));
-    for (const Format &f : ImageFormats)
-        m_format->addItem(QString::fromLatin1(f.caption), QString::fromLatin1(f.suffix));
+    fillFormats();
     m_path = new QLineEdit(QDir::home().filePath(QStringLiteral("tarvo-plot.png")));
     m_path->setObjectName(QStringLiteral("path"));
     m_browse = new QPushButton(QStringLiteral("&Browse..."));
@@ -68,8 +76,11 @@ ExportDialog::ExportDialog(QWidget *chart, std::function<QByteArray()> dataText,
     pathRow->addWidget(m_browse);
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Image &format:"), m_format);
-    form->addRow(QStringLiteral("&File:"), pathRow);
+    form->addRow(QStringLiteral("F&ormat:"), m_format);
+    // A label of its own: beside a layout, the form would show the "&" instead of a shortcut.
+    auto *fileLabel = new QLabel(QStringLiteral("&File:"));
+    fileLabel->setBuddy(m_path);
+    form->addRow(fileLabel, pathRow);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     auto *layout = new QVBoxLayout(this);
@@ -81,9 +92,22 @@ ExportDialog::ExportDialog(QWidget *chart, std::function<QByteArray()> dataText,
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_browse, &QPushButton::clicked, this, &ExportDialog::browse);
     connect(m_destinations, &QButtonGroup::idClicked, this, [this] { updateControls(); });
-    connect(m_format, &QComboBox::currentIndexChanged, this,
-            [this] { m_path->setText(pathWithSuffix()); });
+    // Only a format the user picks renames the file; one taken from a typed ending does not.
+    connect(m_format, &QComboBox::activated, this,
+            [this] { m_path->setText(pathWithSuffix(format())); });
     updateControls();
+}
+
+void ExportDialog::fillFormats() {
+    const bool data = destination() == Destination::DataFile;
+    if (m_format->count() > 0 && data == m_formatsForData)
+        return;
+    m_formatsForData = data;
+    m_format->clear();
+    const std::span<const Format> formats =
+        data ? std::span<const Format>(DataFormats) : std::span<const Format>(ImageFormats);
+    for (const Format &f : formats)
+        m_format->addItem(QString::fromLatin1(f.caption), QString::fromLatin1(f.suffix));
 }
 
 void ExportDialog::setDestination(Destination destination) {
@@ -103,44 +127,50 @@ QString ExportDialog::filePath() const {
     return m_path->text().trimmed();
 }
 
-void ExportDialog::setImageFormat(const QString &suffix) {
+void ExportDialog::setFormat(const QString &suffix) {
     const int index = m_format->findData(suffix.toLower());
-    if (index >= 0)
-        m_format->setCurrentIndex(index);
+    if (index < 0)
+        return;
+    m_format->setCurrentIndex(index);
+    m_path->setText(pathWithSuffix(format()));
 }
 
-QString ExportDialog::pathWithSuffix() const {
-    // The file's ending follows the chosen format, so the two never disagree.
-    const QString wanted = destination() == Destination::DataText
-                               ? QStringLiteral("csv")
-                               : m_format->currentData().toString();
-    QFileInfo info(filePath());
+QString ExportDialog::format() const {
+    return m_format->currentData().toString();
+}
+
+QString ExportDialog::pathWithSuffix(const QString &suffix) const {
     if (filePath().isEmpty())
         return filePath();
-    return info.dir().filePath(info.completeBaseName() + u'.' + wanted);
+    const QFileInfo info(filePath());
+    return info.dir().filePath(info.completeBaseName() + u'.' + suffix);
 }
 
 void ExportDialog::updateControls() {
     const Destination d = destination();
-    const bool toFile = d == Destination::ImageFile || d == Destination::DataText;
-    m_format->setEnabled(d == Destination::ImageFile);
+    const bool toFile = isFileDestination(d);
+    fillFormats();
+    m_format->setEnabled(toFile);
     m_path->setEnabled(toFile);
     m_browse->setEnabled(toFile);
     if (toFile)
-        m_path->setText(pathWithSuffix());
+        m_path->setText(pathWithSuffix(format()));
 }
 
 void ExportDialog::browse() {
-    const bool data = destination() == Destination::DataText;
-    const QString filter =
-        data ? QStringLiteral("CSV files (*.csv)")
-             : QStringLiteral("%1 (*.%2)")
-                   .arg(m_format->currentText(), m_format->currentData().toString());
-    const QString chosen =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Export to"), filePath(), filter);
-    if (!chosen.isEmpty())
-        m_path->setText(chosen);
-    m_path->setText(pathWithSuffix());
+    QStringList filters;
+    for (int i = 0; i < m_format->count(); ++i)
+        filters << QStringLiteral("%1 (*.%2)")
+                       .arg(m_format->itemText(i), m_format->itemData(i).toString());
+    QString selected = filters.value(m_format->currentIndex());
+    const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Export to"),
+                                                        filePath(), filters.join(";;"), &selected);
+    if (chosen.isEmpty())
+        return;
+    m_format->setCurrentIndex(std::max(0, int(filters.indexOf(selected))));
+    m_path->setText(chosen);
+    if (QFileInfo(chosen).suffix().isEmpty())
+        m_path->setText(pathWithSuffix(format()));
 }
 
 bool ExportDialog::fail(const QString &text) {
@@ -148,19 +178,47 @@ bool ExportDialog::fail(const QString &text) {
     return false;
 }
 
+QString ExportDialog::resolvedPath() {
+    if (filePath().isEmpty()) {
+        fail(QStringLiteral("Choose a file to export to."));
+        return {};
+    }
+    const QString typed = QFileInfo(filePath()).suffix().toLower();
+    if (typed.isEmpty()) {
+        m_path->setText(pathWithSuffix(format()));
+        return filePath();
+    }
+    // The ending the user typed wins over the format left selected in the list.
+    const QString wanted = typed == u"jpeg" ? QStringLiteral("jpg") : typed;
+    const int index = m_format->findData(wanted);
+    if (index < 0) {
+        QStringList endings;
+        for (int i = 0; i < m_format->count(); ++i)
+            endings << u'.' + m_format->itemData(i).toString();
+        fail(QStringLiteral("Cannot write a \".%1\" file here: use a file ending in %2.")
+                 .arg(typed, endings.join(QStringLiteral(", "))));
+        return {};
+    }
+    m_format->setCurrentIndex(index);
+    return filePath();
+}
+
 bool ExportDialog::exportNow() {
     QString error;
     switch (destination()) {
-    case Destination::ImageFile:
-        if (filePath().isEmpty())
-            return fail(QStringLiteral("Choose a file to export to."));
-        m_path->setText(pathWithSuffix());
-        return SaveWidgetImage(m_chart, filePath(), &error) || fail(error);
-    case Destination::DataText:
-        if (filePath().isEmpty())
-            return fail(QStringLiteral("Choose a file to export to."));
-        m_path->setText(pathWithSuffix());
-        return SaveTextFile(filePath(), m_dataText(), &error) || fail(error);
+    case Destination::ImageFile: {
+        const QString path = resolvedPath();
+        if (path.isEmpty())
+            return false;
+        return SaveWidgetImage(m_chart, path, &error) || fail(error);
+    }
+    case Destination::DataFile: {
+        const QString path = resolvedPath();
+        if (path.isEmpty())
+            return false;
+        const QByteArray text = format() == u"s1p" ? m_data.touchstone() : m_data.csv();
+        return SaveTextFile(path, text, &error) || fail(error);
+    }
     case Destination::Clipboard:
         CopyWidgetToClipboard(m_chart);
         return true;
@@ -170,15 +228,7 @@ bool ExportDialog::exportNow() {
         QPrintDialog dialog(&printer, this);
         if (dialog.exec() != QDialog::Accepted)
             return false;
-        QPainter painter;
-        if (!painter.begin(&printer))
-            return fail(QStringLiteral("The printer could not be started."));
-        const QRect page = painter.viewport();
-        const double scale = std::min(double(page.width()) / m_chart->width(),
-                                      double(page.height()) / m_chart->height());
-        painter.scale(scale, scale);
-        m_chart->render(&painter);
-        return true;
+        return PrintWidget(m_chart, &printer, &error) || fail(error);
     }
     }
     return false;

@@ -1,4 +1,7 @@
 #include "platform/export/widget_export.h"
+#include "platform/files/save_file.h"
+
+#include "platform/export/page_painting.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -6,6 +9,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QSaveFile>
 #include <QSvgGenerator>
 #include <QWidget>
@@ -20,6 +24,22 @@ QImage widgetImage(QWidget *widget) {
     image.fill(Qt::white);
     widget->render(&image);
     return image;
+}
+
+// The widget as large as the page allows, its shape kept, in the top left corner.
+void paintOnPage(QPainter &painter, QWidget *widget) {
+    const QRect page = painter.viewport();
+    const double scale =
+        std::min(double(page.width()) / widget->width(), double(page.height()) / widget->height());
+    const QRectF target(0, 0, widget->width() * scale, widget->height() * scale);
+    if (auto *own = dynamic_cast<PagePainting *>(widget)) {
+        own->paintOnPage(painter, target);
+        return;
+    }
+    painter.save();
+    painter.scale(scale, scale);
+    widget->render(&painter);
+    painter.restore();
 }
 
 bool fail(QString *error, const QString &text) {
@@ -58,11 +78,7 @@ bool SaveWidgetImage(QWidget *widget, const QString &path, QString *error) {
         pdf.setPageOrientation(widget->width() > widget->height() ? QPageLayout::Landscape
                                                                   : QPageLayout::Portrait);
         QPainter painter(&pdf);
-        const QRect page = painter.viewport();
-        const double scale = std::min(double(page.width()) / widget->width(),
-                                      double(page.height()) / widget->height());
-        painter.scale(scale, scale);
-        widget->render(&painter);
+        paintOnPage(painter, widget);
         painter.end();
     } else {
         const QByteArray format = suffix == u"jpg" ? QByteArray("jpeg") : suffix.toLatin1();
@@ -73,9 +89,18 @@ bool SaveWidgetImage(QWidget *widget, const QString &path, QString *error) {
             return fail(error,
                         QStringLiteral("Cannot write %1: %2").arg(path, writer.errorString()));
     }
-    if (!file.commit())
-        return fail(error, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    QString why;
+    if (!CommitWholeFile(file, &why))
+        return fail(error, QStringLiteral("Cannot write %1: %2").arg(path, why));
     return true;
+}
+
+bool PrintWidget(QWidget *widget, QPrinter *printer, QString *error) {
+    QPainter painter;
+    if (!painter.begin(printer))
+        return fail(error, QStringLiteral("The printer could not be started."));
+    paintOnPage(painter, widget);
+    return painter.end() || fail(error, QStringLiteral("The printer did not take the page."));
 }
 
 void CopyWidgetToClipboard(QWidget *widget) {
@@ -83,12 +108,9 @@ void CopyWidgetToClipboard(QWidget *widget) {
 }
 
 bool SaveTextFile(const QString &path, const QByteArray &content, QString *error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(error, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    file.write(content);
-    if (!file.commit())
-        return fail(error, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    QString why;
+    if (!WriteWholeFile(path, content, &why))
+        return fail(error, QStringLiteral("Cannot write %1: %2").arg(path, why));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QPrinter;
 class QWidget;
 
 namespace tarvo {
@@ -12,6 +13,9 @@ namespace tarvo {
 bool SaveWidgetImage(QWidget *widget, const QString &path, QString *error);
 // The image file endings SaveWidgetImage understands, lower case.
 QStringList WidgetImageFormats();
+
+// Prints the widget on one page of a printer the caller has set up, as large as the page allows.
+bool PrintWidget(QWidget *widget, QPrinter *printer, QString *error);
 
 // Puts a picture of the widget on the clipboard.
 void CopyWidgetToClipboard(QWidget *widget);

@@ -5,8 +5,16 @@
 
 namespace tarvo {
 
+namespace {
+// The receive buffer of the station's serial control. Nothing a device sends can grow it: a
+// device that floods the line fills it and the rest waits in the driver, so a read after a
+// fixed wait takes a bounded time however fast the device sends.
+constexpr qint64 ReceiveBufferBytes = 1024;
+} // namespace
+
 SerialComm::SerialComm(PortMap portMap, QObject *parent)
     : QObject(parent), m_portMap(std::move(portMap)), m_port(new QSerialPort(this)) {
+    m_port->setReadBufferSize(ReceiveBufferBytes);
     connect(m_port, &QSerialPort::errorOccurred, this,
             [this](QSerialPort::SerialPortError e) { handleError(static_cast<int>(e)); });
 }
@@ -128,8 +136,10 @@ bool SerialComm::write(const QByteArray &data) {
 QByteArray SerialComm::readAll() {
     if (!m_port->isOpen())
         return {};
-    // The caller has been blocking the event loop; pull in what the driver holds.
-    while (m_port->isOpen() && m_port->waitForReadyRead(0)) {
+    // The caller has been blocking the event loop; pull in what the driver holds, up to the
+    // receive buffer's size (each pass takes at least one byte, so the passes are bounded too).
+    while (m_port->isOpen() && m_port->bytesAvailable() < ReceiveBufferBytes &&
+           m_port->waitForReadyRead(0)) {
     }
     return m_port->isOpen() ? m_port->readAll() : QByteArray();
 }

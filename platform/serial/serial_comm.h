@@ -43,7 +43,7 @@ public:
     void discardBuffers();
     // Queues the text and pushes it out without waiting for the line.
     bool write(const QByteArray &data);
-    // Everything received so far, without blocking.
+    // Everything received so far, without blocking; at most the receive buffer (1024 bytes).
     QByteArray readAll();
 
 signals:

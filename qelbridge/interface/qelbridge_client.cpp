@@ -4,6 +4,7 @@
 #include <QDBusPendingReply>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QThread>
 #include <algorithm>
 
 #include "qelbridge/interface/qelbridge_names.h"
@@ -44,15 +45,34 @@ QelConnectorHandle::~QelConnectorHandle() {
     sendRelease(m_bus, m_path, kConnectorInterface);
 }
 
+namespace {
+
+// What a broker that is ending on idle answers, or what is left of the call when it ends with
+// the call unanswered. It gives up its name first, so asking again reaches a broker that serves
+// the call or has the bus start a new one.
+bool endingBrokerAnswer(const QDBusError &error) {
+    return error.name() == QLatin1String(kErrorLeaving) ||
+           error.type() == QDBusError::UnknownObject || error.type() == QDBusError::NoReply;
+}
+
+} // namespace
+
 std::unique_ptr<QelConnectorHandle> QelConnectorHandle::create(const QDBusConnection &bus,
                                                                QString *error) {
     QelBridgeProxy bridge(QString::fromLatin1(kServiceName), QString::fromLatin1(kRootPath), bus);
     // One deadline for the whole creation. A broker that does not answer gets no second wait;
-    // an error that comes back at once could be retried within what is left of it.
+    // an error that comes back at once from a broker ending on idle is asked again within what
+    // is left of it.
     const QDeadlineTimer deadline(kCallTimeoutMs);
-    bridge.setTimeout(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
-    QDBusPendingReply<QDBusObjectPath> reply = bridge.CreateConnector();
-    reply.waitForFinished();
+    QDBusPendingReply<QDBusObjectPath> reply;
+    for (;;) {
+        bridge.setTimeout(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+        reply = bridge.CreateConnector();
+        reply.waitForFinished();
+        if (!reply.isError() || !endingBrokerAnswer(reply.error()) || deadline.hasExpired())
+            break;
+        QThread::msleep(10); // the bus is starting a new broker meanwhile
+    }
     if (reply.isError()) {
         if (error)
             *error = reply.error().message();

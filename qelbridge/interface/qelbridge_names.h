@@ -18,6 +18,10 @@ inline constexpr char kEventInterface[] = "org.qelbridge.__QelMan";
 inline constexpr char kErrorOverflow[] = "org.qelbridge.Error.Overflow";
 inline constexpr char kErrorNotHeld[] = "org.qelbridge.Error.NotHeld";
 inline constexpr char kErrorNotSubscribed[] = "org.qelbridge.Error.NotSubscribed";
+inline constexpr char kErrorTooManySubscriptions[] = "org.qelbridge.Error.TooManySubscriptions";
+inline constexpr char kErrorNestedTooDeep[] = "org.qelbridge.Error.NestedTooDeep";
+// A broker that is ending on idle: it has given up its name, so asking again starts a new one.
+inline constexpr char kErrorLeaving[] = "org.qelbridge.Error.Leaving";
 
 // The rig-control program's own per-user settings, where the broker leaves OLE = "1" in Setup.
 inline constexpr char kRigProgramOrganization[] = "Qel-Manager";

@@ -3,11 +3,13 @@
 #include "platform/charts/graph_widget.h"
 #include "platform/charts/smith_chart_widget.h"
 #include "platform/export/export_dialog.h"
+#include "tarvoplot/charts/graph_model.h"
 #include "tarvoplot/charts/graph_view.h"
 #include "tarvoplot/charts/smith_chart_view.h"
 #include "tarvoplot/meter/numbers.h"
 #include "tarvoplot/shell/frm_main.h"
 #include "tarvoplot/sweep/sweep_csv.h"
+#include "tarvoplot/sweep/sweep_touchstone.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,7 +20,6 @@
 namespace tarvo {
 
 namespace {
-constexpr int SmithIndex = 5;
 // Actions the chart controls take through PEactions.
 constexpr int ResetImage = 2;
 constexpr int LaunchExportDialog = 6;
@@ -45,16 +46,34 @@ void frmMain::ResetSmithImage() {
     PepsoLite1->setPEactions(ResetImage);
 }
 
-void frmMain::ShowChartOfParameter() {
-    if (Combo2->currentIndex() != SmithIndex) {
-        PesgoLite1->show();
-        PepsoLite1->hide();
-        ConfigureGraph();
-    } else {
-        PesgoLite1->hide();
-        PepsoLite1->show();
+bool frmMain::SmithChartShown() const {
+    return Combo2->currentIndex() == SmithParameterIndex;
+}
+
+QWidget *frmMain::VisibleChart() const {
+    if (SmithChartShown())
+        return PepsoLite1;
+    return PesgoLite1;
+}
+
+void frmMain::RedrawChart() {
+    if (SmithChartShown())
         ConfigureSmithChart();
-    }
+    else
+        ConfigureGraph();
+}
+
+void frmMain::UndoChartZooms() {
+    PesgoLite1->setPEactions(UndoZoom);
+    PepsoLite1->setPEactions(UndoZoom);
+}
+
+void frmMain::ShowChartOfParameter() {
+    // A zoom belongs to the values of the parameter it was made on: the next one starts whole.
+    UndoChartZooms();
+    PesgoLite1->setVisible(!SmithChartShown());
+    PepsoLite1->setVisible(SmithChartShown());
+    RedrawChart();
 }
 
 void frmMain::Combo1_Click() {
@@ -70,6 +89,7 @@ void frmMain::Combo1_Click() {
 void frmMain::RangeBoxChanged(QLineEdit *box, double &member) {
     Timer1->stop();
     member = DoubleFromString(box->text());
+    UndoChartZooms(); // the zoomed frequencies need not lie in the new range
     Sweep.AllocateSweep();
     Sweep.ResetSweep();
     RedrawChart();
@@ -108,16 +128,17 @@ void frmMain::PepsoLite1_DataHotSpot(int subset, int point) {
 
 void frmMain::MnuSaveAs_Click() {
     Timer1->stop();
-    if (Combo2->currentIndex() != SmithIndex)
-        PesgoLite1->setPEactions(LaunchExportDialog);
-    else
+    if (SmithChartShown())
         PepsoLite1->setPEactions(LaunchExportDialog);
+    else
+        PesgoLite1->setPEactions(LaunchExportDialog);
     Timer1->start();
 }
 
 void frmMain::OpenExportDialog(QWidget *chart) {
-    ExportDialog dialog(
-        chart, [this] { return SweepCsv(Sweep); }, ProgramTitle, this);
+    const SweepDataFiles data{[this] { return SweepCsv(Sweep); },
+                              [this] { return SweepTouchstone(Sweep); }};
+    ExportDialog dialog(chart, data, ProgramTitle, this);
     dialog.exec();
 }
 

@@ -15,16 +15,18 @@ const QColor White(255, 255, 255);
 const QColor Grey(128, 128, 128);
 const QColor DeskGrey(212, 208, 200);
 constexpr double NullValue = -99999;
-constexpr double LabelLift = 1.1; // labels sit a little further from the real axis than the point
 constexpr int ImageAdjust = 100;
 
-// A frequency label beside point k of the chart, at the position the chart itself holds.
-void setFrequencyLabel(SmithChartWidget &chart, int index, int k, double mhz) {
+// A frequency label beside point k of the chart, at the position the chart itself holds: the
+// start label to the left of its point and the end label to the right, so that the two stay
+// apart when the path ends where it began (or has a single point).
+void setFrequencyLabel(SmithChartWidget &chart, int index, int k, double mhz, AnnotationSide side) {
     chart.setGraphAnnotationX(index, chart.xData(0, k));
-    chart.setGraphAnnotationY(index, chart.yData(0, k) * LabelLift);
+    chart.setGraphAnnotationY(index, chart.yData(0, k));
     chart.setGraphAnnotationType(index, PEGAT_NOSYMBOL);
     chart.setGraphAnnotationColor(index, LabelGreen);
     chart.setGraphAnnotationText(index, FrequencyText(mhz));
+    chart.setGraphAnnotationSide(index, side);
 }
 
 void setSeriesStyles(SmithChartWidget &chart) {
@@ -88,15 +90,16 @@ void ConfigureSmithChart(SmithChartWidget &PepsoLite1, const SweepDataSet &data)
     chart.setAllowExporting(true);
     chart.setAllowCustomization(false);
     chart.setShowAnnotations(true);
-    chart.setAnnotationsInFront(false);
+    chart.setAnnotationsInFront(true); // over the path: no dot may cover a digit
     chart.setGraphAnnotationTextSize(80);
 
     // Index -1 empties the annotation lists, so no label of an earlier, longer sweep remains.
     chart.setGraphAnnotationX(-1, 0);
     chart.setGraphAnnotationY(-1, 0);
     chart.setGraphAnnotationText(-1, FrequencyText(0));
-    setFrequencyLabel(chart, 0, 0, data.StartFreq);
-    setFrequencyLabel(chart, data.PointCount, data.PointCount - 1, data.StopFreq);
+    setFrequencyLabel(chart, 0, 0, data.StartFreq, AnnotationSide::Left);
+    setFrequencyLabel(chart, data.PointCount, data.PointCount - 1, data.StopFreq,
+                      AnnotationSide::Right);
 
     chart.setSmithChart(PESC_SMITHMODE);
     chart.setMainTitle(QString());

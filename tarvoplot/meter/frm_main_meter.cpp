@@ -1,8 +1,8 @@
 // The wattmeter link: one reading per poll, the live readouts and the reply lamps.
 #include "platform/serial/serial_comm.h"
 #include "tarvoplot/meter/format_pattern.h"
-#include "tarvoplot/rig/rig_commands.h"
 #include "tarvoplot/shell/frm_main.h"
+#include "tarvoplot/shell/port_list.h"
 #include "tarvoplot/sweep/sweep_clock.h"
 
 #include <QCheckBox>

@@ -76,14 +76,19 @@ double scanLeadingNumber(QStringView text, bool *found) {
             e = next();
         }
         if (isDigit(e)) {
+            // Leading zeros say nothing about the exponent's size; beyond 6 significant digits
+            // it overflows or underflows either way.
             int digits = 0;
             while (isDigit(e)) {
-                if (digits < 6) // beyond 6 digits the exponent overflows either way
+                if (digits < 6 && (digits > 0 || e != u'0')) {
                     exponent.push_back(static_cast<char>(e.unicode()));
-                ++digits;
+                    ++digits;
+                }
                 ++i;
                 e = next();
             }
+            if (digits == 0)
+                exponent.push_back('0');
             s += exponent;
         } else {
             i = save;

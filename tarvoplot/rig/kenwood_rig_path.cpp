@@ -3,6 +3,7 @@
 #include "platform/serial/serial_comm.h"
 #include "tarvoplot/rig/rig_commands.h"
 #include "tarvoplot/shell/frm_main.h"
+#include "tarvoplot/shell/port_list.h"
 
 #include <QComboBox>
 

@@ -1,7 +1,5 @@
 #include "tarvoplot/rig/rig_commands.h"
 
-#include "tarvoplot/meter/numbers.h"
-
 #include <cmath>
 
 namespace tarvo {
@@ -66,11 +64,6 @@ QByteArray RigReceiveCommand(const QString &controlProgram) {
 
 QByteArray RigUnkeyCommand() {
     return "RX;";
-}
-
-int ComPortNumber(const QString &rigComPortText) {
-    int16_t port = 0;
-    return RoundToInt16(LeadingNumber(QStringView(rigComPortText).right(2)), &port) ? port : 0;
 }
 
 } // namespace tarvo

@@ -27,7 +27,4 @@ QByteArray RigReceiveCommand(const QString &controlProgram);
 // The unkey that cannot key: "RX;", which the K2 takes as well as a Kenwood radio does.
 QByteArray RigUnkeyCommand();
 
-// A port number from a port list text ("Com10" gives 10, "Com09 " gives 9).
-int ComPortNumber(const QString &rigComPortText);
-
 } // namespace tarvo

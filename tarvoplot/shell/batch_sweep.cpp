@@ -9,6 +9,7 @@
 #include "tarvoplot/shell/frm_main.h"
 #include "tarvoplot/sweep/sweep_csv.h"
 #include "tarvoplot/sweep/sweep_summary.h"
+#include "tarvoplot/sweep/sweep_touchstone.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -25,6 +26,13 @@ void tell(const QString &text) {
 int failWith(const QString &text) {
     tell(text);
     return BatchExitFailed;
+}
+
+// The data files asked for on the command line: the CSV and the Touchstone file.
+bool SaveDataFiles(const CommandLine &options, const SweepDataSet &sweep, QString *error) {
+    return (options.csvPath.isEmpty() || SaveTextFile(options.csvPath, SweepCsv(sweep), error)) &&
+           (options.s1pPath.isEmpty() ||
+            SaveTextFile(options.s1pPath, SweepTouchstone(sweep), error));
 }
 
 } // namespace
@@ -81,19 +89,15 @@ int RunBatchSweep(const CommandLine &options) {
     // nothing leaves no file that could pass for a result.
     QString error;
     if (!messages.isEmpty()) {
-        if (window.pointsWithReading() > 0 &&
-            !SaveTextFile(options.csvPath, SweepCsv(sweep), &error))
+        if (window.pointsWithReading() > 0 && !SaveDataFiles(options, sweep, &error))
             tell(error);
         return failWith(messages.join(u'\n'));
     }
-    if (!SaveTextFile(options.csvPath, SweepCsv(sweep), &error))
+    if (!SaveDataFiles(options, sweep, &error))
         return failWith(error);
     if (!options.imagePath.isEmpty()) {
         window.RedrawChart();
-        QWidget *chart = window.Combo2->currentIndex() == 5
-                             ? static_cast<QWidget *>(window.PepsoLite1)
-                             : static_cast<QWidget *>(window.PesgoLite1);
-        if (!SaveWidgetImage(chart, options.imagePath, &error))
+        if (!SaveWidgetImage(window.VisibleChart(), options.imagePath, &error))
             return failWith(error);
     }
     if (stoppedBySignal)

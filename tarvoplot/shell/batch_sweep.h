@@ -13,9 +13,10 @@ enum BatchExit {
 };
 
 // Runs one sweep without showing the window: the stored settings, the given range, the stored
-// control path; writes the CSV (and the chart image) of what it measured. A point whose meter
-// read took no reply has no reading: their count goes to standard error and decides the exit
-// code. Failures are the program's own messages, printed on standard error.
+// control path; writes the CSV, the Touchstone file and the chart image asked for, of what it
+// measured. A point whose meter read took no reply has no reading: their count goes to standard
+// error and decides the exit code. Failures are the program's own messages, printed on standard
+// error.
 int RunBatchSweep(const CommandLine &options);
 
 // 0 when every point has a reading, 3 when some lack one, 1 when all do.

@@ -18,8 +18,10 @@ QString CommandLineHelp() {
         "  --sweep            run one sweep without the window and exit: reads config.ini,\n"
         "                     sweeps on the stored control path and writes the results\n"
         "  --csv FILE         (with --sweep) the sweep data as CSV, one line per point\n"
+        "  --s1p FILE         (with --sweep) the sweep data as a one-port Touchstone file\n"
         "  --image FILE       (with --sweep) a picture of the chart of the stored parameter:\n"
         "                     .png, .jpg, .bmp, .svg or .pdf\n"
+        "                     (--sweep needs at least one of --csv, --s1p and --image)\n"
         "  --start MHZ        (with --sweep) first frequency, default 14.1\n"
         "  --stop MHZ         (with --sweep) last frequency, default 14.35\n"
         "  --step KHZ         (with --sweep) distance between points, default 50\n"
@@ -62,8 +64,8 @@ CommandLineResult ParseCommandLine(const QStringList &arguments, CommandLine *ou
             continue;
         }
         const QString name = arg.section(u'=', 0, 0);
-        const QStringList valued = {"--config-dir", "--csv",  "--image",  "--start",
-                                    "--stop",       "--step", "--compare"};
+        const QStringList valued = {"--config-dir", "--csv",  "--s1p",    "--image",
+                                    "--start",      "--stop", "--step", "--compare"};
         if (!valued.contains(name))
             return fail(QStringLiteral("unknown option %1 (try --help)").arg(arg));
         QString value;
@@ -77,6 +79,8 @@ CommandLineResult ParseCommandLine(const QStringList &arguments, CommandLine *ou
             result.configDir = value;
         } else if (name == u"--csv") {
             result.csvPath = value;
+        } else if (name == u"--s1p") {
+            result.s1pPath = value;
         } else if (name == u"--image") {
             result.imagePath = value;
         } else if (name == u"--compare") {
@@ -96,14 +100,15 @@ CommandLineResult ParseCommandLine(const QStringList &arguments, CommandLine *ou
                 result.stepKHz = number;
         }
     }
-    const bool batchOnly = !result.csvPath.isEmpty() || !result.imagePath.isEmpty() ||
-                           !result.comparePath.isEmpty() || result.startMHz || result.stopMHz ||
-                           result.stepKHz;
+    const bool writesFile =
+        !result.csvPath.isEmpty() || !result.s1pPath.isEmpty() || !result.imagePath.isEmpty();
+    const bool batchOnly = writesFile || !result.comparePath.isEmpty() || result.startMHz ||
+                           result.stopMHz || result.stepKHz;
     if (batchOnly && !result.batchSweep)
         return fail(QStringLiteral(
-            "--csv, --image, --compare, --start, --stop and --step go with --sweep"));
-    if (result.batchSweep && result.csvPath.isEmpty())
-        return fail(QStringLiteral("--sweep needs --csv FILE"));
+            "--csv, --s1p, --image, --compare, --start, --stop and --step go with --sweep"));
+    if (result.batchSweep && !writesFile)
+        return fail(QStringLiteral("--sweep needs at least one of --csv, --s1p and --image"));
     if (result.configDir.isEmpty())
         result.configDir = QCoreApplication::applicationDirPath();
     QFileInfo dir(result.configDir);

@@ -9,9 +9,10 @@ namespace tarvo {
 struct CommandLine {
     QString configDir; // where config.ini and ports/ live; the program's folder by default
 
-    // Batch mode: one sweep without a window, written as CSV (and optionally a chart image).
+    // Batch mode: one sweep without a window, written as any of CSV, Touchstone and a chart image.
     bool batchSweep = false;
     QString csvPath;
+    QString s1pPath;
     QString imagePath;
     QString comparePath; // a saved sweep drawn into the image for comparison
     std::optional<double> startMHz;

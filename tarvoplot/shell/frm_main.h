@@ -30,6 +30,9 @@ class SmithChartWidget;
 
 // Caption of every message box the program shows.
 inline const QString ProgramTitle = QStringLiteral("Tarvo_Plot");
+// The text an editable list shows at first start, kept on the box for a restored "nothing
+// selected".
+inline constexpr char InitialTextProperty[] = "initialText";
 
 // Where the window keeps its files and how it tells time; tests swap the clock.
 struct ShellEnvironment {
@@ -77,10 +80,14 @@ public:
     void UnkeyIfKeyed();
     // Points of the last sweep whose meter read accepted a reply.
     int pointsWithReading() const { return m_pointsWithReading; }
-    // The chart of the current parameter, rebuilt.
-    void RedrawChart();
 
     // Charts (Graph or Smith) of the current data set.
+    // True while the Parameters list shows "Smith": the Smith chart is the visible chart.
+    bool SmithChartShown() const;
+    // The chart the Parameters list shows: PepsoLite1 for "Smith", PesgoLite1 otherwise.
+    QWidget *VisibleChart() const;
+    // The chart of the current parameter, rebuilt.
+    void RedrawChart();
     void LoadGraphData();
     void ConfigureGraph();
     void ConfigureSmithChart();
@@ -165,6 +172,8 @@ protected:
 
 private:
     int menuBarHeight() const;
+    // Brings a window that the stored figures put out of reach back onto a screen.
+    void KeepOnScreen();
     void CreateControls();
     void CreateMenus();
     void ConnectHandlers();
@@ -183,6 +192,7 @@ private:
     void SampleWait(int seconds);
     void RangeBoxChanged(QLineEdit *box, double &member);
     void OpenExportDialog(QWidget *chart);
+    void UndoChartZooms();
     void ResetSmithImage();
     void SetSweepControlsEnabled(bool enabled);
     void SetText7Keyed(bool keyed);
@@ -200,6 +210,10 @@ private:
     RigPath *m_activePath = nullptr; // the path of the running sweep
     bool m_keyMayBeOn = false;       // a key went out and no unkey surely followed
     int m_pointsWithReading = 0;
+    // The settings the last failed write meant to store; start-up reads them instead of the
+    // stale file until a write succeeds, and the user hears of a failure once until then.
+    std::optional<QByteArray> m_unsavedSettings;
+    bool m_toldSettingsUnsaved = false;
     // Twips last set from the settings; kept exactly while the window stays where they put it.
     double m_outerHeightTwips = 0;
     double m_leftTwips = -1;

@@ -3,6 +3,7 @@
 #include "platform/charts/smith_chart_widget.h"
 #include "tarvoplot/shell/frm_main.h"
 #include "tarvoplot/shell/lamp_images.h"
+#include "tarvoplot/shell/port_list.h"
 #include "tarvoplot/shell/twips.h"
 
 #include <QAction>
@@ -53,8 +54,10 @@ QComboBox *comboBox(QWidget *parent, const char *name, const QStringList &items,
     c->addItems(items);
     c->setMaxVisibleItems(items.size());
     c->setCurrentIndex(-1);
-    if (editable)
+    if (editable) {
         c->setEditText(text);
+        c->setProperty(InitialTextProperty, text);
+    }
     return c;
 }
 
@@ -68,14 +71,6 @@ QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, Q
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, QRect r) {
     return place(parent, new QPushButton(caption), name, r);
-}
-
-QStringList comPorts() {
-    QStringList items;
-    for (int n = 1; n <= 16; ++n)
-        items << QStringLiteral("Com%1").arg(n, 2, 10, QLatin1Char('0'));
-    items[8] = QStringLiteral("Com09 "); // the list has always carried this trailing blank
-    return items;
 }
 
 } // namespace
@@ -133,7 +128,7 @@ void frmMain::CreateControls() {
     cmdStop = button(w, "cmdStop", QStringLiteral("Stop"), TwipsRect(6720, 7680, 735, 255));
 
     // Settings rows, seen in Setup mode.
-    Combo3 = comboBox(w, "Combo3", comPorts(), QStringLiteral("Com01"), true,
+    Combo3 = comboBox(w, "Combo3", ComPortItems(), QStringLiteral("Com01"), true,
                       TwipsRect(120, 8160, 1095, 360));
     Label1 =
         label(w, "Label1", QStringLiteral("Tarvo Com Port"), TwipsRect(0, 8520, 1335, 255), 8.25);
@@ -151,7 +146,7 @@ void frmMain::CreateControls() {
     Shape1 = place(w, new QFrame, "Shape1", TwipsRect(5280, 8100, 3375, 680));
     Shape1->setFrameShape(QFrame::Box);
     Shape1->setFrameShadow(QFrame::Plain);
-    Combo8 = comboBox(w, "Combo8", comPorts(), QStringLiteral("Com01"), true,
+    Combo8 = comboBox(w, "Combo8", ComPortItems(), QStringLiteral("Com01"), true,
                       TwipsRect(5400, 8160, 1095, 360));
     Label9 =
         label(w, "Label9", QStringLiteral("Rig Com Port"), TwipsRect(5400, 8520, 1095, 255), 8.25);
@@ -167,6 +162,8 @@ void frmMain::CreateControls() {
     sansSerif.setStyleHint(QFont::SansSerif);
     sansSerif.setPointSizeF(8.25);
     Label31->setFont(sansSerif);
+    // The meter's reply is shown as it came, whatever characters it holds.
+    Label31->setTextFormat(Qt::PlainText);
     ChkEdge = checkBox(w, "ChkEdge", QStringLiteral("Band Edge Correction"),
                        TwipsRect(4200, 8880, 2055, 360));
     chkVersion = checkBox(w, "chkVersion", QStringLiteral("v1.2.0.0. or newer"),

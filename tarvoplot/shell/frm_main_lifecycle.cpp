@@ -7,6 +7,7 @@
 #include "tarvoplot/rig/qel_broker_link.h"
 #include "tarvoplot/shell/frm_main.h"
 #include "tarvoplot/shell/twips.h"
+#include "tarvoplot/shell/window_placement.h"
 
 #include "tarvoplot/sweep/sweep_clock.h"
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 namespace tarvo {
@@ -121,6 +123,31 @@ void frmMain::setOuterHeightTwips(double twips) {
     m_outerHeightTwips = twips;
 }
 
+void frmMain::KeepOnScreen() {
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return;
+    QList<QRect> available;
+    available << QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QScreen *screen : screens)
+        if (screen != QGuiApplication::primaryScreen())
+            available << screen->availableGeometry();
+
+    const int frameExtra = frameGeometry().height() - height();
+    const int tallestOwn =
+        frameExtra + menuBarHeight() + TwipsToPixels(SetupHeightTwips - NominalFrameTwips);
+    const QRect frame(pos(), QSize(frameGeometry().width(), frameGeometry().height()));
+    const QRect placed = PlaceOnScreens(frame, available, tallestOwn);
+    if (placed.height() != frame.height())
+        setOuterHeightTwips(PixelsToTwips(placed.height() - frameExtra - menuBarHeight()) +
+                            NominalFrameTwips);
+    if (placed.topLeft() != frame.topLeft()) {
+        move(placed.topLeft());
+        m_leftTwips = PixelsToTwips(placed.left());
+        m_topTwips = PixelsToTwips(placed.top());
+    }
+}
+
 void frmMain::mnuNormal_Click() {
     setOuterHeightTwips(NormalHeightTwips);
     const bool wasChecked = mnuNormal->isChecked();
@@ -147,9 +174,9 @@ void frmMain::closeEvent(QCloseEvent *event) {
     // A sweep may be waiting with the carrier on (a message box after a failed step): off
     // first, while the port and links are still there.
     UnkeyIfKeyed();
-    SaveSettings();
     // A sweep waiting between points sees this and stops sending anything.
     m_closing = true;
+    SaveSettings();
     m_stopRequested = true;
     Timer1->stop();
     MSComm1->close();

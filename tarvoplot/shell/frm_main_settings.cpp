@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QTextStream>
 
 #include <cstdio>
@@ -14,15 +15,23 @@ namespace tarvo {
 
 namespace {
 
+const QString SettingsNotSaved =
+    QStringLiteral("The settings could not be saved to %1: %2.\n"
+                   "The file keeps what it held; your choices stay in use until Tarvo Plot "
+                   "closes.");
+
 void applyCheck(QCheckBox *box, const std::optional<int16_t> &state) {
     if (state)
         box->setChecked(*state == 1);
 }
 
+// A list stored with nothing selected shows the text it shows at first start.
 void applyIndex(QComboBox *box, const std::optional<int16_t> &index) {
     if (!index)
         return;
     box->setCurrentIndex(*index);
+    if (*index < 0 && box->isEditable())
+        box->setEditText(box->property(InitialTextProperty).toString());
 }
 
 void applyText(QComboBox *box, const std::optional<QString> &text) {
@@ -37,7 +46,8 @@ int16_t checkState(const QCheckBox *box) {
 } // namespace
 
 void frmMain::ReadSettingsFile() {
-    SettingValuesSlots = tarvo::ReadSettingsFile(configFilePath());
+    SettingValuesSlots = m_unsavedSettings ? ParseSettingsText(*m_unsavedSettings)
+                                           : tarvo::ReadSettingsFile(configFilePath());
     LineCount = 0;
     for (const auto &slot : SettingValuesSlots)
         if (slot)
@@ -55,13 +65,13 @@ void frmMain::ApplySettings() {
         MeterPortNumber = *s.ComPort;
     if (s.Height)
         setOuterHeightTwips(*s.Height);
+    if (s.Left || s.Top || s.Height)
+        KeepOnScreen();
     if (s.MnuNormal)
         mnuNormal->setChecked(*s.MnuNormal);
     if (s.MnuDiag)
         mnuDiag->setChecked(*s.MnuDiag);
     applyIndex(Combo2, s.ParameterIndex);
-    if (s.ParameterIndex && *s.ParameterIndex < 0)
-        Combo2->setEditText(QStringLiteral("Parameters"));
     applyText(Combo6, s.ControlProgram);
     applyIndex(Combo4, s.XmitModeIndex);
     applyCheck(ChkSign, s.Sign);
@@ -98,12 +108,23 @@ StoredSettings frmMain::CurrentSettings() const {
 }
 
 void frmMain::SaveSettings() {
+    const StoredSettings current = CurrentSettings();
     QString error;
-    if (!WriteSettingsFile(configFilePath(), CurrentSettings(), &error)) {
-        // The old file stays as it was; there is nobody to tell but the console.
-        std::fprintf(stderr, "tarvoplot: cannot write %s: %s\n", qPrintable(configFilePath()),
-                     qPrintable(error));
+    if (WriteSettingsFile(configFilePath(), current, &error)) {
+        m_unsavedSettings.reset();
+        m_toldSettingsUnsaved = false;
+        return;
     }
+    // The old file stays as it was. What the user chose stays in force: a meter port pick
+    // reruns start-up, which must not read the old port back from the file.
+    m_unsavedSettings = EncodeSettings(current);
+    std::fprintf(stderr, "tarvoplot: cannot write %s: %s\n", qPrintable(configFilePath()),
+                 qPrintable(error));
+    // Closing (a signal among the ways) must not wait on a box nobody may answer.
+    if (m_closing || m_toldSettingsUnsaved)
+        return;
+    m_toldSettingsUnsaved = true;
+    ShowMessage(SettingsNotSaved.arg(QDir::toNativeSeparators(configFilePath()), error));
 }
 
 } // namespace tarvo

@@ -1,9 +1,10 @@
 #include "tarvoplot/shell/settings_file.h"
 
+#include "platform/files/save_file.h"
 #include "tarvoplot/meter/numbers.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <charconv>
 #include <cmath>
 
 namespace tarvo {
@@ -62,8 +63,18 @@ std::optional<bool> booleanSlot(const std::optional<QString> &text) {
     return ParseBooleanText(*text);
 }
 
-QByteArray number(double v) {
-    return QByteArray::number(v, 'g', 15);
+// Twips are read in single precision, so a hand-edited 100.3 is held as 100.300003051758...;
+// it goes back to the file as the shortest plain decimal that reads as the same value.
+QByteArray twipsText(double v) {
+    char text[64];
+    const auto single = static_cast<float>(v);
+    const auto written =
+        static_cast<double>(single) == v
+            ? std::to_chars(text, text + sizeof text, single, std::chars_format::fixed)
+            : std::to_chars(text, text + sizeof text, v, std::chars_format::fixed);
+    if (written.ec != std::errc())
+        return QByteArray::number(v, 'g', 15);
+    return QByteArray(text, written.ptr - text);
 }
 
 QByteArray boolText(bool b) {
@@ -165,11 +176,11 @@ QByteArray EncodeSettings(const StoredSettings &s) {
     };
     // Off-screen or maximised windows have negative edges; those are not stored.
     if (s.Left && *s.Left >= 0)
-        line(SlotLeft, number(*s.Left));
+        line(SlotLeft, twipsText(*s.Left));
     if (s.Top && *s.Top >= 0)
-        line(SlotTop, number(*s.Top));
+        line(SlotTop, twipsText(*s.Top));
     line(SlotComPort, num(s.ComPort, 1));
-    line(SlotHeight, number(s.Height.value_or(0)));
+    line(SlotHeight, twipsText(s.Height.value_or(0)));
     line(SlotMnuNormal, boolText(s.MnuNormal.value_or(false)));
     line(SlotMnuDiag, boolText(s.MnuDiag.value_or(false)));
     line(SlotParameter, num(s.ParameterIndex, -1));
@@ -193,19 +204,7 @@ SettingValues ReadSettingsFile(const QString &path) {
 }
 
 bool WriteSettingsFile(const QString &path, const StoredSettings &settings, QString *error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    file.write(EncodeSettings(settings));
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return WriteWholeFile(path, EncodeSettings(settings), error);
 }
 
 } // namespace tarvo

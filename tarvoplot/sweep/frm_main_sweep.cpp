@@ -73,13 +73,6 @@ void frmMain::SampleWait(int seconds) {
         c.processEventsUntilNextSecond();
 }
 
-void frmMain::RedrawChart() {
-    if (Combo2->currentIndex() == 5)
-        ConfigureSmithChart();
-    else
-        ConfigureGraph();
-}
-
 void frmMain::RunSweep(RigPath &path) {
     m_sweepRunning = true;
     m_stopRequested = false;

@@ -1,17 +1,8 @@
 #include "tarvoplot/sweep/sweep_csv.h"
 
-#include <charconv>
+#include "tarvoplot/sweep/sweep_number_text.h"
 
 namespace tarvo {
-
-namespace {
-// The shortest text that reads back to the same double: full precision without noise digits.
-QByteArray number(double v) {
-    char buf[32];
-    const auto result = std::to_chars(buf, buf + sizeof buf, v);
-    return QByteArray(buf, static_cast<qsizetype>(result.ptr - buf));
-}
-} // namespace
 
 QByteArray SweepCsvHeader() {
     return QByteArrayLiteral("freq_mhz,z,phase,r,x,swr,rho,return_loss,power");
@@ -20,14 +11,21 @@ QByteArray SweepCsvHeader() {
 QByteArray SweepCsv(const SweepDataSet &data) {
     QByteArray out = SweepCsvHeader() + '\n';
     for (int i = 1; i <= data.PointCount; ++i) {
-        const double values[] = {
-            data.PointFrequency(i), data.ZMagnitude[i],       data.ZPhase[i],
-            data.Resistance[i],     data.Reactance[i],        data.SwrValues[i],
-            data.RhoValues[i],      data.ReturnLossValues[i], data.PowerValues[i]};
+        // Whole hertz divided once: the nearest double to the decimal, so it prints as 14.05.
+        const double mhz = double(PointFrequencyHz(data, i)) / 1e6;
+        const double values[] = {mhz,
+                                 data.ZMagnitude[i],
+                                 data.ZPhase[i],
+                                 data.Resistance[i],
+                                 data.Reactance[i],
+                                 data.SwrValues[i],
+                                 data.RhoValues[i],
+                                 data.ReturnLossValues[i],
+                                 data.PowerValues[i]};
         for (size_t k = 0; k < std::size(values); ++k) {
             if (k)
                 out += ',';
-            out += number(values[k]);
+            out += ShortestNumberText(values[k]);
         }
         out += '\n';
     }

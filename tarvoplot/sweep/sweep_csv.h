@@ -6,8 +6,8 @@
 
 namespace tarvo {
 
-// The sweep as text: a header line, then one line per point with its nominal frequency and the
-// eight stored values, "." as decimal point and full double precision.
+// The sweep as text: a header line, then one line per point with its nominal frequency in MHz
+// rounded to 1 Hz and the eight stored values in full precision, "." as decimal point.
 QByteArray SweepCsv(const SweepDataSet &data);
 
 // The header line without its line end, and the number of columns it names.

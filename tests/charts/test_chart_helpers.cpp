@@ -22,6 +22,10 @@ private slots:
     void nearestDataPoint_data();
     void nearestDataPoint();
     void zoomWindowsNest();
+    void frequencyAxisLabels_data();
+    void frequencyAxisLabels();
+    void stepThroughBottom_data();
+    void stepThroughBottom();
 };
 
 void TestChartHelpers::bestFitRecoversPolynomial_data() {
@@ -153,6 +157,66 @@ void TestChartHelpers::zoomWindowsNest() {
     const auto [y0, y1] = z.yRange(0.0, 8.0);
     QCOMPARE(y0, 2.0);
     QCOMPARE(y1, 4.0);
+}
+
+void TestChartHelpers::frequencyAxisLabels_data() {
+    QTest::addColumn<float>("min");
+    QTest::addColumn<float>("max");
+    QTest::addColumn<bool>("labelEnds");
+    QTest::addColumn<QStringList>("texts");
+    // The graph holds its X data as floats: 14.4f lies just below 14.4.
+    QTest::newRow("13.9 to 14.4") << 13.9f << 14.4f << true
+                                  << QStringList{"13.9", "14", "14.1", "14.2", "14.3", "14.4"};
+    QTest::newRow("start-up window 14.1 to 14.35")
+        << 14.1f << 14.35f << true
+        << QStringList{"14.1", "14.15", "14.2", "14.25", "14.3", "14.35"};
+    QTest::newRow("ends off the grid")
+        << 14.0f << 14.34f << true << QStringList{"14", "14.1", "14.2", "14.3", "14.34"};
+    QTest::newRow("a grid tick crowding an end gives way")
+        << 14.0f << 14.31f << true << QStringList{"14", "14.1", "14.2", "14.31"};
+    QTest::newRow("500 points of 1 kHz")
+        << 14.0f << 14.499f << true << QStringList{"14", "14.1", "14.2", "14.3", "14.4", "14.499"};
+    QTest::newRow("zoomed: grid ticks only")
+        << 14.013f << 14.187f << false << QStringList{"14.05", "14.1", "14.15"};
+    QTest::newRow("empty range") << 14.0f << 14.0f << true << QStringList{};
+}
+
+void TestChartHelpers::frequencyAxisLabels() {
+    QFETCH(float, min);
+    QFETCH(float, max);
+    QFETCH(bool, labelEnds);
+    QFETCH(QStringList, texts);
+    const std::vector<AxisLabel> labels = FrequencyAxisLabels(min, max, 6, labelEnds);
+    QStringList got;
+    for (const AxisLabel &label : labels) {
+        got << label.text;
+        QVERIFY(label.value >= double(min) && label.value <= double(max));
+    }
+    QCOMPARE(got, texts);
+    if (labelEnds && !labels.empty()) {
+        QCOMPARE(labels.front().value, double(min)); // on the first and last point exactly
+        QCOMPARE(labels.back().value, double(max));
+    }
+}
+
+void TestChartHelpers::stepThroughBottom_data() {
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    QTest::addColumn<double>("step");
+    QTest::newRow("SWR 1 to 10: 1 gets a tick") << 1.0 << 10.0 << 1.0;
+    QTest::newRow("SWR 1 to 2") << 1.0 << 2.0 << 0.2;
+    QTest::newRow("SWR 1 to 3") << 1.0 << 3.0 << 0.5;
+    QTest::newRow("SWR 1 to 5") << 1.0 << 5.0 << 1.0;
+    QTest::newRow("rho 0 to 1") << 0.0 << 1.0 << 0.2;
+    QTest::newRow("return loss from 0") << 0.0 << 40.0 << 10.0;
+}
+
+void TestChartHelpers::stepThroughBottom() {
+    QFETCH(double, min);
+    QFETCH(double, max);
+    QFETCH(double, step);
+    QCOMPARE(StepThroughBottom(min, max, 5), step);
+    QCOMPARE(FirstTick(min, step), min);
 }
 
 QTEST_APPLESS_MAIN(TestChartHelpers)

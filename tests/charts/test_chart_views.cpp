@@ -7,6 +7,7 @@
 #include "tarvoplot/charts/smith_chart_view.h"
 #include "tarvoplot/charts/smith_model.h"
 
+#include <QCategoryAxis>
 #include <QLocale>
 #include <QValueAxis>
 #include <QtTest>
@@ -46,6 +47,8 @@ class TestChartViews : public QObject {
 private slots:
     void swrScaleTop_data();
     void swrScaleTop();
+    void frequencyAxisLabelsTheSweepsEnds_data();
+    void frequencyAxisLabelsTheSweepsEnds();
     void graphParameter_data();
     void graphParameter();
     void graphLoadsValuesFromTheRange();
@@ -61,6 +64,7 @@ private slots:
     void smithLabels();
     void smithLabelsOfALongerSweepGo();
     void smithAppearance();
+    void smithLabelsSitBesideTheirPoints();
     void rebuiltChartsDrawTheMeasuredPoint();
 };
 
@@ -90,6 +94,45 @@ void TestChartViews::swrScaleTop() {
     graph.syncChart();
     QCOMPARE(graph.yAxis(0)->min(), 1.0);
     QCOMPARE(graph.yAxis(0)->max(), top);
+    // 1 is the bottom label on every scale, 10 included; the top is labelled too.
+    QCOMPARE(graph.yAxis(0)->tickAnchor(), 1.0);
+    const double steps = (top - 1) / graph.yAxis(0)->tickInterval();
+    QVERIFY2(std::fabs(steps - std::round(steps)) < 1e-9, qPrintable(QString::number(steps)));
+}
+
+void TestChartViews::frequencyAxisLabelsTheSweepsEnds_data() {
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("stop");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("13.9 to 14.4") << 13.9 << 14.4 << 0.05 << "13.9"
+                                  << "14.4";
+    QTest::newRow("start-up window") << 14.1 << 14.35 << 0.05 << "14.1"
+                                     << "14.35";
+    QTest::newRow("last point beyond stop") << 14.0 << 14.35 << 0.5 << "14"
+                                            << "14.5";
+    QTest::newRow("500 points") << 14.0 << 15.0 << 0.001 << "14"
+                                << "14.499";
+}
+
+void TestChartViews::frequencyAxisLabelsTheSweepsEnds() {
+    QFETCH(double, start);
+    QFETCH(double, stop);
+    QFETCH(double, step);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    GraphWidget graph;
+    graph.resize(561, 465);
+    ConfigureGraph(graph, dataSet(start, stop, step), 0, false, false);
+    graph.syncChart();
+    auto *axis = qobject_cast<QCategoryAxis *>(graph.xAxis());
+    QVERIFY(axis);
+    const QStringList labels = axis->categoriesLabels();
+    QCOMPARE(labels.first(), first);
+    QCOMPARE(labels.last(), last);
+    QCOMPARE(axis->endValue(labels.first()), axis->min()); // on the axis ends exactly
+    QCOMPARE(axis->endValue(labels.last()), axis->max());
 }
 
 void TestChartViews::graphParameter_data() {
@@ -349,12 +392,16 @@ void TestChartViews::smithLabels() {
     QCOMPARE(end.Text, decimal(stopText));
     QCOMPARE(first.Color, QColor(100, 255, 100));
     QCOMPARE(end.Type, PEGAT_NOSYMBOL);
+    // Each label is placed at its point and drawn beside it: the start to the left, the end
+    // to the right, so that they stay apart even over a single point.
     QCOMPARE(end.X, double(chart.xData(0, last - 1)));
-    QCOMPARE(end.Y, double(chart.yData(0, last - 1)) * 1.1);
+    QCOMPARE(end.Y, double(chart.yData(0, last - 1)));
+    QCOMPARE(first.Side, AnnotationSide::Left);
+    QCOMPARE(end.Side, AnnotationSide::Right);
     if (last > 1) {
         QCOMPARE(first.X, 0.5);
-        QCOMPARE(first.Y, 0.5 * 1.1);
-        QCOMPARE(end.Y, -1.1); // the label keeps the sign of the reactance
+        QCOMPARE(first.Y, 0.5);
+        QCOMPARE(end.Y, -1.0);
     }
     for (int i = 1; i < endIndex; ++i)
         QCOMPARE(p.annotation(i).Text, QString());
@@ -387,7 +434,7 @@ void TestChartViews::smithAppearance() {
     QCOMPARE(p.FontSize, PEFS_LARGE);
     QCOMPARE(p.FontSizeGNCntl, 1.2);
     QCOMPARE(p.GraphAnnotationTextSize, 80);
-    QVERIFY(p.ShowAnnotations && !p.AnnotationsInFront);
+    QVERIFY(p.ShowAnnotations && p.AnnotationsInFront); // the labels over the path
     QCOMPARE(p.AllowZooming, PEAZ_HORIZONTAL);
     QCOMPARE(p.ImageAdjustLeft, 100);
     QCOMPARE(p.ImageAdjustBottom, 100);
@@ -421,6 +468,29 @@ void TestChartViews::rebuiltChartsDrawTheMeasuredPoint() {
     QVERIFY(pixelNear(smithImage, centre + QPointF(-0.2 * radius, -0.4 * radius), isRed));
     QVERIFY(pixelNear(smithImage, centre, isRed)); // the unmeasured points
     QVERIFY(!pixelNear(smithImage, centre + QPointF(-0.2 * radius, 0.4 * radius), isRed, 1));
+}
+
+void TestChartViews::smithLabelsSitBesideTheirPoints() {
+    SweepDataSet data = dataSet(14.0, 14.35, 0.05);
+    for (int i = 1; i <= data.PointCount; ++i) { // a path from 25 + j25 across to 100 - j50
+        data.Resistance[i] = 25 + 75.0 * (i - 1) / 7;
+        data.Reactance[i] = 25 - 75.0 * (i - 1) / 7;
+    }
+    SmithChartWidget chart;
+    chart.resize(577, 467);
+    ConfigureSmithChart(chart, data);
+    const QImage image = chart.grab().toImage();
+    const auto isLabelGreen = [](QColor c) {
+        return c.green() > 200 && c.red() < 170 && c.blue() < 170;
+    };
+    const QPointF start = *chart.pointPosition(0, 0);
+    const QPointF end = *chart.pointPosition(0, data.PointCount - 1);
+    // The start label's digits left of its point, the end label's right of it.
+    QVERIFY(pixelNear(image, start - QPointF(20, 0), isLabelGreen, 6));
+    QVERIFY(pixelNear(image, end + QPointF(20, 0), isLabelGreen, 6));
+    // No digit under a dot: the points themselves stay the path's red.
+    QVERIFY(!pixelNear(image, start, isLabelGreen, 2));
+    QVERIFY(!pixelNear(image, end, isLabelGreen, 2));
 }
 
 QTEST_MAIN(TestChartViews)

@@ -1,5 +1,6 @@
 #include "chart_pixels.h"
 #include "platform/charts/graph_widget.h"
+#include "platform/charts/series_style.h"
 
 #include <QChart>
 #include <QSignalSpy>
@@ -65,6 +66,7 @@ private slots:
     void clickOnPointRaisesHotSpot();
     void everyPressRaisesMouseDown();
     void dragZoomsAndUndoZoomRestores();
+    void endDotsAreDrawnWhole();
     void exportActionRaisesSignal();
     void plottingMethodChoosesSeries_data();
     void plottingMethodChoosesSeries();
@@ -250,10 +252,18 @@ void TestGraphWidget::dragZoomsAndUndoZoomRestores() {
     QVERIFY(g.xAxis()->max() < fullMin + 0.6 * (fullMax - fullMin));
     QVERIFY(g.yAxis(0)->max() < 10);
 
-    // A rebuild during a sweep keeps the zoom.
+    // A rebuild during a sweep keeps the zoom on the same values, even when a new point moves
+    // the automatic scale of the second axis.
+    const double x0 = g.xAxis()->min(), x1 = g.xAxis()->max();
+    const double y0 = g.yAxis(1)->min(), y1 = g.yAxis(1)->max();
     g.setYData(0, 0, 2.0f);
+    g.setYData(1, 4, 2500.0f);
     g.syncChart();
-    QVERIFY(g.xAxis()->max() < fullMin + 0.6 * (fullMax - fullMin));
+    QCOMPARE(g.xAxis()->min(), x0);
+    QCOMPARE(g.xAxis()->max(), x1);
+    QCOMPARE(g.yAxis(1)->min(), y0);
+    QCOMPARE(g.yAxis(1)->max(), y1);
+    QVERIFY(g.isZoomed());
 
     g.setPEactions(UNDO_ZOOM);
     g.syncChart();
@@ -261,6 +271,32 @@ void TestGraphWidget::dragZoomsAndUndoZoomRestores() {
     QCOMPARE(g.xAxis()->min(), fullMin);
     QCOMPARE(g.xAxis()->max(), fullMax);
     QCOMPARE(g.yAxis(0)->max(), 10.0);
+    QVERIFY(g.yAxis(1)->max() >= 2500); // the full view takes the new point in
+}
+
+void TestGraphWidget::endDotsAreDrawnWhole() {
+    GraphWidget g;
+    g.resize(561, 465);
+    loadTwoAxes(g);
+    g.setWorkingAxis(0);
+    g.setManualMinY(1); // the second point sits on the fixed bottom
+    g.setYData(0, 1, 1.0f);
+    const QImage image = g.grab().toImage();
+    const QRectF area = g.plotAreaRect();
+    const double radius = MarkerDiameter(g.properties().style(0), 0) / 2;
+    QVERIFY(radius >= 2);
+    // The first and last points lie on the frame's left and right edge: their dots reach out
+    // past it by their radius.
+    const QPointF first = *g.pointPosition(0, 0);
+    const QPointF last = *g.pointPosition(0, 4);
+    QVERIFY2(std::fabs(first.x() - area.left()) <= 1,
+             qPrintable(QString("%1 vs %2").arg(first.x()).arg(area.left())));
+    QVERIFY2(std::fabs(last.x() - area.right()) <= 1,
+             qPrintable(QString("%1 vs %2").arg(last.x()).arg(area.right())));
+    QVERIFY(pixelNear(image, first - QPointF(radius - 1, 0), isDarkBlue, 0));
+    QVERIFY(pixelNear(image, last + QPointF(radius - 1, 0), isDarkBlue, 0));
+    const QPointF bottom = *g.pointPosition(0, 1);
+    QVERIFY(pixelNear(image, bottom + QPointF(0, radius - 1), isDarkBlue, 0));
 }
 
 void TestGraphWidget::exportActionRaisesSignal() {

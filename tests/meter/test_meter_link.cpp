@@ -114,6 +114,98 @@ private slots:
         QCOMPARE(window->Text5->text(), QStringLiteral("50.0"));
     }
 
+    void replyIsShownAsPlainText() {
+        QByteArray markup = ";<h1>Tarvo</h1><b>bold</b>";
+        markup += QByteArray(43 - markup.size(), ' ');
+        meter->queueReply(markup);
+        window->ReadMeter();
+        QCOMPARE(window->Meter.LastReply, QString::fromLatin1(markup));
+        QCOMPARE(window->Label31->text(), QString::fromLatin1(markup));
+        // Drawn as the characters it holds in the label's own font: one line, tags and all,
+        // not a heading.
+        const QFontMetrics metrics(window->Label31->font());
+        QCOMPARE(window->Label31->sizeHint().height(), metrics.height());
+        QCOMPARE(window->Label31->sizeHint().width(),
+                 metrics.horizontalAdvance(QString::fromLatin1(markup)));
+    }
+
+    void floodingMeterCannotStretchTheWait() {
+        meter->startFlooding();
+        // A reading takes in no more than the port's receive buffer, however fast the device
+        // sends: the flood has filled the line well beyond that by the end of the wait.
+        window->MSComm1->discardBuffers();
+        const qint64 sentBefore = meter->floodedBytes();
+        QThread::msleep(200);
+        const QByteArray taken = window->MSComm1->readAll();
+        QVERIFY2(meter->floodedBytes() - sentBefore > 1024,
+                 qPrintable(QString::number(meter->floodedBytes() - sentBefore)));
+        QVERIFY2(taken.size() <= 1024, qPrintable(QString::number(taken.size())));
+
+        // The reading ends, refuses the flood and leaves the poll running.
+        window->ReadMeter();
+        QVERIFY(window->Meter.LastReply.isEmpty());
+        QVERIFY(window->Picture5->isHidden());
+        QVERIFY(window->Timer1->isActive());
+        window->Timer1->stop();
+
+        // Between readings the event loop keeps no more than the buffer either.
+        QTest::qWait(100);
+        QVERIFY(window->MSComm1->readAll().size() <= 1024);
+
+        // Once the device calms down the readings are clean again (the driver may still hand
+        // over the flood's last bytes to the first one).
+        meter->stopFlooding();
+        meter->setFallbackReply(Good);
+        for (int attempt = 0; attempt < 3 && window->Meter.LastReply.isEmpty(); ++attempt)
+            window->ReadMeter();
+        QCOMPARE(window->Meter.LastReply, QString::fromLatin1(Good));
+    }
+
+    void storedMeterVersionAfterStartUp_data() {
+        QTest::addColumn<QByteArray>("version");
+        QTest::addColumn<QByteArray>("command");
+        QTest::addColumn<int>("speed");
+        QTest::newRow("older meter stored") << QByteArray("0") << QByteArray(";P?") << 38400;
+        QTest::newRow("v1.2.0.0. or newer stored") << QByteArray("1") << QByteArray("P") << 115200;
+    }
+    void storedMeterVersionAfterStartUp() {
+        QFETCH(QByteArray, version);
+        QFETCH(QByteArray, command);
+        QFETCH(int, speed);
+        delete window;
+        window = nullptr;
+        meter->stopAndClose();
+        QFile config(QDir(dir->path()).filePath("config.ini"));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write("ComPort=2\r\nVersion=" + version + "\r\n");
+        config.close();
+        PtyMeter second;
+        QVERIFY(second.start(dir->path(), 2));
+        second.setFallbackReply(Good);
+
+        window = new frmMain(ShellEnvironment{dir->path(), {}});
+        window->StartUp();
+        window->Timer1->stop();
+        QVERIFY(messages->texts.isEmpty());
+        QCOMPARE(window->chkVersion->isChecked(), version == "1");
+        QCOMPARE(second.lineSpeed(), speed);
+        second.clearReceived();
+        window->ReadMeter();
+        QCOMPARE(second.received(), command);
+        QCOMPARE(window->Meter.LastReply, QString::fromLatin1(Good));
+
+        // A meter port pick reruns start-up; the speed and the command stay those stored.
+        window->Combo3->setCurrentIndex(1);
+        emit window->Combo3->activated(1);
+        window->Timer1->stop();
+        QCOMPARE(second.lineSpeed(), speed);
+        second.clearReceived();
+        window->ReadMeter();
+        QCOMPARE(second.received(), command);
+        delete window; // before its meter goes
+        window = nullptr;
+    }
+
     void staleInputIsDiscardedBeforeEachCommand() {
         // A late reply from the previous cycle must not be glued onto this one.
         meter->queueReply(QByteArray());

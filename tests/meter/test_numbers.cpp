@@ -35,6 +35,10 @@ private slots:
         QTest::newRow("carriage return stops") << "5\r6" << 5.0;
         QTest::newRow("overflow clamps") << "1E999" << DBL_MAX;
         QTest::newRow("negative overflow clamps") << "-9e99999999" << -DBL_MAX;
+        QTest::newRow("exponent's leading zeros do not count") << "1E0000001" << 10.0;
+        QTest::newRow("negative exponent with leading zeros") << "25E-00000002" << 0.25;
+        QTest::newRow("exponent of zeros only") << "4E0000000" << 4.0;
+        QTest::newRow("long exponent still underflows") << "1E-0001234567" << 0.0;
         QTest::newRow("meter field with blanks") << "  1.50" << 1.5;
     }
     void leadingNumber() {

@@ -8,12 +8,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QThread>
 #include <QtTest>
 
 #include <csignal>
 #include <memory>
 #include <vector>
 
+#include "qelbridge/interface/qelbridge_client.h"
 #include "qelbridge/interface/qelbridge_names.h"
 #include "support/broker_calls.h"
 #include "support/private_bus.h"
@@ -60,6 +62,7 @@ private slots:
     void processEndsWhenNothingIsHeld();
     void processEndsAfterItsLastClientIsKilled();
     void unusedBrokerLeaves();
+    void connectorsAskedForAsTheBrokerEndsAreAllCreated();
     void selfRegistrationInstallsAndRemovesServiceFile();
 };
 
@@ -328,6 +331,20 @@ void TestBrokerLifecycle::unusedBrokerLeaves() {
     const qint64 pid = m_bus->brokerPid();
     QVERIFY(processAlive(pid));
     QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 20000);
+}
+
+void TestBrokerLifecycle::connectorsAskedForAsTheBrokerEndsAreAllCreated() {
+    startBus();
+    QDBusConnection party = m_bus->openParty();
+    // The broker ends a quarter of a second after its last connector goes: ask for the next one
+    // at moments spread around that end, from well before to well after.
+    for (int i = 0; i < 60; ++i) {
+        QString error;
+        auto connector = QelConnectorHandle::create(party, &error);
+        QVERIFY2(connector, qPrintable(QStringLiteral("try %1: %2").arg(i).arg(error)));
+        connector.reset(); // released without waiting, as programs do
+        QThread::msleep(220 + (i % 30) * 2);
+    }
 }
 
 void TestBrokerLifecycle::selfRegistrationInstallsAndRemovesServiceFile() {

@@ -31,14 +31,6 @@ struct Subscriber {
     std::function<void(const QString &)> onEvent; // runs after logging, before answering
 };
 
-QDBusPendingCall callRigAsync(const QDBusConnection &bus, const QString &rig, const QString &member,
-                              const QVariantList &args = {}) {
-    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kServiceName), rig,
-                                                       QString::fromLatin1(kRigInterface), member);
-    call.setArguments(args);
-    return QDBusConnection(bus).asyncCall(call, 60000);
-}
-
 } // namespace
 
 class TestEventRelay : public QObject {

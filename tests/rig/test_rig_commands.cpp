@@ -61,20 +61,6 @@ private slots:
         QCOMPARE(RigTransmitCommand(program), transmit);
         QCOMPARE(RigReceiveCommand(program), receive);
     }
-
-    void portNumbers_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("port");
-        QTest::newRow("Com01") << "Com01" << 1;
-        QTest::newRow("Com10") << "Com10" << 10;
-        QTest::newRow("Com09 with its blank") << "Com09 " << 9;
-        QTest::newRow("typed text") << "Baud" << 0;
-    }
-    void portNumbers() {
-        QFETCH(QString, text);
-        QFETCH(int, port);
-        QCOMPARE(ComPortNumber(text), port);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestRigCommands)

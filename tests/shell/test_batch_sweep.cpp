@@ -2,10 +2,12 @@
 // and what it does without a display.
 #include "support/batch_run.h"
 
+#include <QDir>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <complex>
 
 class TestBatchSweep : public QObject {
     Q_OBJECT
@@ -21,9 +23,10 @@ private slots:
         QVERIFY(WriteBatchConfig(dir.path(), "Kenwood"));
         const QString csv = dir.filePath("sweep.csv");
         const QString image = dir.filePath("sweep.png");
+        const QString s1p = dir.filePath("sweep.s1p");
         const BatchRun r =
-            RunTarvoplot({"--sweep", "--csv", csv, "--image", image, "--start", "14.0", "--stop",
-                          "14.3", "--step", "50", "--config-dir", dir.path()});
+            RunTarvoplot({"--sweep", "--csv", csv, "--s1p", s1p, "--image", image, "--start",
+                          "14.0", "--stop", "14.3", "--step", "50", "--config-dir", dir.path()});
         QVERIFY2(r.exitCode == 0, r.stdErr.constData());
 
         QFile f(csv);
@@ -40,6 +43,31 @@ private slots:
         const double best = LowestSwrFrequency(text);
         QVERIFY2(std::fabs(best - 14.15) <= 0.05 + 1e-9, qPrintable(QString::number(best)));
         QCOMPARE(QImage(image).isNull(), false);
+
+        // The Touchstone file holds the same points: Γ of each line's R and X.
+        QFile t(s1p);
+        QVERIFY(t.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = t.readAll().trimmed().split('\n');
+        QCOMPARE(lines.size(), points.size() + 1);
+        QCOMPARE(lines[0], QByteArray("# HZ S RI R 50"));
+        for (int i = 0; i < points.size(); ++i) {
+            const QList<QByteArray> f = lines[i + 1].split(' ');
+            QCOMPARE(f[0].toLongLong(), qRound64(points[i][0].toDouble() * 1e6));
+            const std::complex<double> z(points[i][3].toDouble(), points[i][4].toDouble());
+            const std::complex<double> gamma = (z - 50.0) / (z + 50.0);
+            QVERIFY(std::fabs(f[1].toDouble() - gamma.real()) < 1e-9);
+            QVERIFY(std::fabs(f[2].toDouble() - gamma.imag()) < 1e-9);
+        }
+    }
+
+    void writesOnlyWhatIsAskedFor() {
+        QVERIFY(WriteBatchConfig(dir.path(), "Kenwood"));
+        QTemporaryDir out;
+        const QString s1p = out.filePath("only.s1p");
+        const BatchRun r = RunTarvoplot({"--sweep", "--s1p", s1p, "--start", "14.1", "--stop",
+                                         "14.2", "--config-dir", dir.path()});
+        QVERIFY2(r.exitCode == 0, r.stdErr.constData());
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"only.s1p"});
     }
 
     // The summary line tells what the CSV shows; a comparison goes into the image.

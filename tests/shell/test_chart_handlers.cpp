@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QValueAxis>
 #include <QtTest>
 
 using namespace tarvo;
@@ -27,6 +28,15 @@ private:
     void pickParameter(int index) {
         w->Combo2->setCurrentIndex(index);
         emit w->Combo2->activated(index);
+    }
+    // The window shown with R+jX zoomed in, as a drag over the graph leaves it.
+    void showZoomedGraph() {
+        pickParameter(0);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->PesgoLite1->syncChart();
+        w->PesgoLite1->zoomToRect(QRect(100, 100, 120, 80));
+        QVERIFY(w->PesgoLite1->isZoomed());
     }
     int graphMethod(int axis) const {
         return w->PesgoLite1->properties().Axes[size_t(axis)].PlottingMethod;
@@ -120,7 +130,7 @@ private slots:
         w->Sweep.ZPhase[3] = 45.0;
         w->Sweep.Reactance[3] = 50.0;
         w->Sweep.Resistance[3] = 50.0;
-        if (parameter == 5)
+        if (w->SmithChartShown())
             emit w->PepsoLite1->dataHotSpot(subset, 2);
         else
             emit w->PesgoLite1->dataHotSpot(subset, 2);
@@ -133,31 +143,59 @@ private slots:
     }
 
     void rightButtonUndoesZoom() {
-        pickParameter(0);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        w->PesgoLite1->syncChart();
-        w->PesgoLite1->zoomToRect(QRect(100, 100, 120, 80));
-        QVERIFY(w->PesgoLite1->isZoomed());
+        showZoomedGraph();
         emit w->PesgoLite1->mouseDown(Qt::LeftButton);
         QVERIFY(w->PesgoLite1->isZoomed());
         emit w->PesgoLite1->mouseDown(Qt::RightButton);
         QVERIFY(!w->PesgoLite1->isZoomed());
     }
 
+    void exportOpensTheVisibleChartsDialog_data() {
+        QTest::addColumn<int>("parameter");
+        QTest::addColumn<bool>("smith");
+        QTest::newRow("Smith shown") << 5 << true;
+        QTest::newRow("R+jX shown") << 0 << false;
+        QTest::newRow("Power shown") << 6 << false;
+    }
     void exportOpensTheVisibleChartsDialog() {
-        QWidget *opened = nullptr;
+        QFETCH(int, parameter);
+        QFETCH(bool, smith);
+        QWidget *exported = nullptr;
         QTimer::singleShot(0, [&] {
             auto *dialog = qobject_cast<ExportDialog *>(QApplication::activeModalWidget());
             if (dialog) {
-                opened = dialog;
+                exported = dialog->chart();
                 dialog->reject();
             }
         });
-        pickParameter(5);
+        pickParameter(parameter);
+        QCOMPARE(w->SmithChartShown(), smith);
+        QWidget *visible = smith ? static_cast<QWidget *>(w->PepsoLite1) : w->PesgoLite1;
+        QCOMPARE(w->VisibleChart(), visible);
         w->MnuSaveAs->trigger();
-        QVERIFY(opened);
+        QCOMPARE(exported, visible);
         QVERIFY(w->Timer1->isActive());
+    }
+
+    void zoomEndsWithItsParameter() {
+        showZoomedGraph();
+        w->PesgoLite1->syncChart();
+        // A point measured meanwhile: the zoom stays.
+        w->Sweep.Resistance[2] = 80;
+        w->RedrawChart();
+        w->PesgoLite1->syncChart();
+        QVERIFY(w->PesgoLite1->isZoomed());
+        // SWR opens whole, with its 1 .. 2 scale.
+        pickParameter(2);
+        w->PesgoLite1->syncChart();
+        QVERIFY(!w->PesgoLite1->isZoomed());
+        QCOMPARE(w->PesgoLite1->yAxis(0)->min(), 1.0);
+        QCOMPARE(w->PesgoLite1->yAxis(0)->max(), 2.0);
+        // A new range too: the zoomed frequencies need not lie in it.
+        w->PesgoLite1->zoomToRect(QRect(100, 100, 120, 80));
+        QVERIFY(w->PesgoLite1->isZoomed());
+        w->Text2->setText(QStringLiteral("7.0"));
+        QVERIFY(!w->PesgoLite1->isZoomed());
     }
 
     void openMenuOnlyRestartsThePoll() {

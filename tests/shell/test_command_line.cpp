@@ -37,6 +37,24 @@ private slots:
                                  << int(CommandLineResult::Version);
         QTest::newRow("unknown") << QStringList{"tarvoplot", "--frobnicate"}
                                  << int(CommandLineResult::Error);
+        QTest::newRow("sweep with csv")
+            << QStringList{"tarvoplot", "--sweep", "--csv", "a.csv"} << int(CommandLineResult::Run);
+        QTest::newRow("sweep with s1p only")
+            << QStringList{"tarvoplot", "--sweep", "--s1p=a.s1p"} << int(CommandLineResult::Run);
+        QTest::newRow("sweep with image only")
+            << QStringList{"tarvoplot", "--sweep", "--image", "a.png"}
+            << int(CommandLineResult::Run);
+        QTest::newRow("sweep with all three")
+            << QStringList{"tarvoplot", "--sweep", "--csv",   "a.csv",
+                           "--s1p",     "a.s1p",   "--image", "a.svg"}
+            << int(CommandLineResult::Run);
+        QTest::newRow("sweep writing nothing")
+            << QStringList{"tarvoplot", "--sweep", "--start", "14"}
+            << int(CommandLineResult::Error);
+        QTest::newRow("s1p without sweep")
+            << QStringList{"tarvoplot", "--s1p", "a.s1p"} << int(CommandLineResult::Error);
+        QTest::newRow("s1p without file")
+            << QStringList{"tarvoplot", "--sweep", "--s1p"} << int(CommandLineResult::Error);
         QTest::newRow("config-dir without folder")
             << QStringList{"tarvoplot", "--config-dir"} << int(CommandLineResult::Error);
     }

@@ -4,8 +4,10 @@
 #include "platform/charts/smith_chart_widget.h"
 #include "platform/serial/serial_comm.h"
 #include "support/pty_meter.h"
+#include "support/unwritable_path.h"
 #include "support/window_fixture.h"
 #include "tarvoplot/shell/frm_main.h"
+#include "tarvoplot/shell/twips.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -134,6 +137,150 @@ private slots:
         const QByteArray text = readFile(dir->filePath("config.ini"));
         QVERIFY(text.contains("ListIndex=-1\r\nListIndex=1\r\n"));
         QVERIFY(text.contains("CTRL=Ctrl\r\nRigBaudRate=Baud\r\nRigComPort=Com01\r\n"));
+    }
+
+    void xmitModeStoredWithNothingSelected() {
+        QByteArray text = settingsFile();
+        text.replace("ListIndex=2\r\nSign", "ListIndex=-1\r\nSign");
+        writeFile(dir->filePath("config.ini"), text);
+        std::unique_ptr<frmMain> w(startWindow());
+        // As at first start: nothing selected, "CW" shown.
+        QCOMPARE(w->Combo4->currentIndex(), -1);
+        QCOMPARE(w->Combo4->currentText(), QStringLiteral("CW"));
+        w->SaveSettings();
+        QCOMPARE(readFile(dir->filePath("config.ini")), text);
+    }
+
+    void storedWindowFigures_data() {
+        QTest::addColumn<QByteArray>("left");
+        QTest::addColumn<QByteArray>("top");
+        QTest::addColumn<QByteArray>("height");
+        QTest::addColumn<bool>("inReach");
+        auto row = [](const char *name, const QByteArray &left, const QByteArray &top,
+                      const QByteArray &height,
+                      bool inReach) { QTest::newRow(name) << left << top << height << inReach; };
+        row("top left", "0", "0", "8780", true);
+        row("partly off to the right", "9000", "750", "8780", true);
+        // Setup mode may be taller than a small screen; the program's own mode stays as it is.
+        row("setup mode lower down", "1500", "3000", "10125", true);
+        row("hand-edited fractions", "100.3", "750.5", "8780.25", true);
+        row("far right", "150000", "750", "8780", false);
+        row("far below", "1500", "90000", "8780", false);
+        // Where the title bar can no longer be taken hold of on this screen.
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        row("title bar at the screen's bottom edge", "1500",
+            QByteArray::number(PixelsToTwips(screen.bottom() - 10)), "8780", false);
+        row("far taller than any screen", "1500", "750", "900000", false);
+        row("off screen and too tall", "99000", "99000", "99000", false);
+    }
+    void storedWindowFigures() {
+        QFETCH(QByteArray, left);
+        QFETCH(QByteArray, top);
+        QFETCH(QByteArray, height);
+        QFETCH(bool, inReach);
+        QByteArray text = settingsFile();
+        text.replace("Position-Left=1500", "Position-Left=" + left);
+        text.replace("Position-Top=750", "Position-Top=" + top);
+        text.replace("Height=10125", "Height=" + height);
+        writeFile(dir->filePath("config.ini"), text);
+        std::unique_ptr<frmMain> w(startWindow());
+        const QRect frame = w->frameGeometry();
+        w->SaveSettings();
+        if (inReach) {
+            // Kept, and written back as stored: the same figures, without float noise.
+            QCOMPARE(readFile(dir->filePath("config.ini")), text);
+        } else {
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            // Wholly on the screen, or from its top when the screen is shorter than the window
+            // may be; never taller than the screen unless that is shorter than Setup mode.
+            QVERIFY2(screen.contains(frame.topLeft()) && frame.right() <= screen.right(),
+                     qPrintable(QStringLiteral("frame at %1,%2").arg(frame.x()).arg(frame.y())));
+            QVERIFY(frame.bottom() <= screen.bottom() || frame.top() == screen.top());
+            QVERIFY(frame.height() <= screen.height() || w->outerHeightTwips() == 10125.0);
+        }
+        // What was written brings the window back to the same place.
+        std::unique_ptr<frmMain> again(startWindow());
+        QCOMPARE(again->frameGeometry(), frame);
+    }
+
+    void unwritableSettingsKeepThePickAndTellOnce_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("read-only folder") << "folder";
+        QTest::newRow("read-only file") << "file";
+        QTest::newRow("config.ini is a folder") << "directory";
+        QTest::newRow("file size limit") << "size";
+    }
+    void unwritableSettingsKeepThePickAndTellOnce() {
+        QFETCH(QString, kind);
+        const QString config = dir->filePath("config.ini");
+        if (kind == "directory")
+            QVERIFY(QDir(dir->path()).mkdir("config.ini"));
+        else
+            writeFile(config, settingsFile("2", "1"));
+        const QByteArray before = readFile(config);
+        PtyMeter third;
+        QVERIFY(third.start(dir->path(), 3));
+        std::unique_ptr<frmMain> w(startWindow());
+        QCOMPARE(w->MSComm1->commPort(), 1);
+
+        bool newFirmware = false;
+        auto pickPort3 = [&] {
+            w->Combo3->setCurrentIndex(2);
+            emit w->Combo3->activated(2);
+        };
+        {
+            std::unique_ptr<UnwritablePath> readOnly;
+            std::unique_ptr<FileSizeLimit> sizeLimit;
+            if (kind == "folder" || kind == "file") {
+                readOnly = std::make_unique<UnwritablePath>(kind == "file" ? config : dir->path());
+                if (!readOnly->ok())
+                    QSKIP(qPrintable(QStringLiteral("cannot make it read-only here: ") +
+                                     readOnly->why()));
+            } else if (kind == "size") {
+                sizeLimit = std::make_unique<FileSizeLimit>();
+                QVERIFY(sizeLimit->ok());
+            }
+
+            pickPort3();
+            // The pick holds: the port the user chose is open and shown.
+            QCOMPARE(w->MeterPortNumber, 3);
+            QVERIFY(w->MSComm1->isOpen());
+            QCOMPARE(w->MSComm1->commPort(), 3);
+            QCOMPARE(w->Combo3->currentIndex(), 2);
+            // Told once, in the program's box, with the file and the reason.
+            QCOMPARE(messages->texts.size(), 1);
+            QCOMPARE(messages->titles.first(), QStringLiteral("Tarvo_Plot"));
+            QVERIFY2(messages->texts.first().startsWith(
+                         QStringLiteral("The settings could not be saved to ") + config + ": "),
+                     qPrintable(messages->texts.first()));
+
+            // Later saves of the same failure say nothing more, and keep their choices too.
+            w->Combo5->setCurrentIndex(0);
+            emit w->Combo5->activated(0);
+            newFirmware = !w->chkVersion->isChecked();
+            w->chkVersion->click();
+            pickPort3();
+            QCOMPARE(messages->texts.size(), 1);
+            QCOMPARE(w->MSComm1->commPort(), 3);
+            QCOMPARE(w->Combo5->currentIndex(), 0);
+            QCOMPARE(w->chkVersion->isChecked(), newFirmware);
+            QCOMPARE(readFile(config), before); // nothing of the old file is lost
+        }
+        if (kind == "directory")
+            QVERIFY(QDir(dir->path()).rmdir("config.ini"));
+
+        // Once a write succeeds the file holds the choices, and a new failure is told again.
+        w->SaveSettings();
+        const QByteArray after = readFile(config);
+        QVERIFY(after.contains("ComPort=3\r\n"));
+        QVERIFY(after.contains("Sample=0\r\n"));
+        QVERIFY(after.contains(newFirmware ? "Version=1\r\n" : "Version=0\r\n"));
+        {
+            FileSizeLimit sizeLimit;
+            w->SaveSettings();
+        }
+        QCOMPARE(messages->texts.size(), 2);
+        QCOMPARE(readFile(config), after);
     }
 
     void windowModes_data() {

@@ -1,4 +1,5 @@
 // config.ini: reading by position and key, the conversions, writing, and broken files.
+#include "support/unwritable_path.h"
 #include "tarvoplot/shell/settings_file.h"
 
 #include <QTemporaryDir>
@@ -126,6 +127,53 @@ private slots:
         QCOMPARE(*s.ControlProgram, QStringLiteral("MyRig 2"));
         QCOMPARE(*s.RigBaudRate, QStringLiteral("Baud"));
         QCOMPARE(*s.RigComPort, QStringLiteral("Com09 "));
+    }
+
+    void twipsAreWrittenInShortestForm_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("whole twips") << QByteArray("1500") << QByteArray("1500");
+        QTest::newRow("hand-edited fraction") << QByteArray("100.3") << QByteArray("100.3");
+        QTest::newRow("fraction below one") << QByteArray("0.1") << QByteArray("0.1");
+        QTest::newRow("exponent form") << QByteArray("1.5E3") << QByteArray("1500");
+        QTest::newRow("large") << QByteArray("999999") << QByteArray("999999");
+        QTest::newRow("more digits than single precision holds")
+            << QByteArray("1234.56789") << QByteArray("1234.5679");
+    }
+    void twipsAreWrittenInShortestForm() {
+        QFETCH(QByteArray, stored);
+        QFETCH(QByteArray, written);
+        QByteArray text = standardFile();
+        text.replace("Position-Left=1500", "Position-Left=" + stored);
+        text.replace("Position-Top=750", "Position-Top=" + stored);
+        text.replace("Height=10125", "Height=" + stored);
+        const StoredSettings s = decode(text);
+        const QByteArray out = EncodeSettings(s);
+        QVERIFY2(out.contains("Position-Left=" + written + "\r\n"), out.constData());
+        QVERIFY2(out.contains("Position-Top=" + written + "\r\n"), out.constData());
+        QVERIFY2(out.contains("Height=" + written + "\r\n"), out.constData());
+        // What is written reads back as the very value that was held.
+        QCOMPARE(decode(out), s);
+    }
+
+    void failedWriteKeepsTheOldFile() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("config.ini");
+        QVERIFY(WriteSettingsFile(path, standardSettings(), nullptr));
+        StoredSettings changed = standardSettings();
+        changed.ComPort = 7;
+        QString error;
+        {
+            // Cut short halfway, as on a full disk.
+            FileSizeLimit limit;
+            QVERIFY(limit.ok());
+            QVERIFY(!WriteSettingsFile(path, changed, &error));
+        }
+        QVERIFY(!error.isEmpty());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), standardFile());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"config.ini"});
     }
 
     void negativePositionsAreLeftOut() {

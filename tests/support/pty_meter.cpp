@@ -20,6 +20,7 @@ bool PtyMeter::start(const QString &configDir, int port) {
 void PtyMeter::stopAndClose() {
     m_stop = true;
     wait();
+    m_flooding = false;
     m_pty.close();
 }
 
@@ -63,9 +64,30 @@ void PtyMeter::clearReceived() {
     m_received.clear();
 }
 
+void PtyMeter::startFlooding() {
+    m_flood = true;
+    while (!m_flooding && isRunning())
+        QThread::msleep(1);
+}
+
+void PtyMeter::stopFlooding() {
+    m_flood = false;
+    while (m_flooding && isRunning())
+        QThread::msleep(1);
+}
+
 void PtyMeter::run() {
+    const QByteArray floodChunk(256, '#');
     while (!m_stop) {
-        if (!m_pty.waitReadable(20))
+        m_flooding = m_flood.load();
+        int waitMs = 20;
+        if (m_flooding) {
+            const qsizetype sent = m_pty.writeWithoutWaiting(floodChunk);
+            if (sent > 0)
+                m_flooded += sent;
+            waitMs = sent > 0 ? 0 : 1; // a full line: let the reader catch up a little
+        }
+        if (!m_pty.waitReadable(waitMs))
             continue;
         const QByteArray data = m_pty.readAvailable();
         QList<QByteArray> replies;

@@ -32,6 +32,12 @@ public:
     // Closes the master side, as when the device is unplugged.
     void unplug();
 
+    // Sends without a pause, as a device that floods the line, until stopped. stopFlooding()
+    // returns once nothing more is on its way.
+    void startFlooding();
+    void stopFlooding();
+    qint64 floodedBytes() const { return m_flooded.load(); }
+
 protected:
     void run() override;
 
@@ -43,6 +49,9 @@ private:
     QByteArray m_fallback;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_commands{0};
+    std::atomic<bool> m_flood{false};
+    std::atomic<bool> m_flooding{false};
+    std::atomic<qint64> m_flooded{0};
 };
 
 // A well-formed 43-character reply with the fields at their columns.

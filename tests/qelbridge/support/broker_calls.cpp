@@ -9,12 +9,27 @@
 
 using namespace qelbridge;
 
-QDBusMessage callBroker(const QDBusConnection &bus, const QString &path, const char *interface,
-                        const QString &member, const QVariantList &args) {
+namespace {
+
+QDBusPendingCall callBrokerAsync(const QDBusConnection &bus, const QString &path,
+                                 const char *interface, const QString &member,
+                                 const QVariantList &args) {
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kServiceName), path,
                                                        QString::fromLatin1(interface), member);
     call.setArguments(args);
-    return waitServingEvents(QDBusConnection(bus).asyncCall(call, 60000));
+    return QDBusConnection(bus).asyncCall(call, 60000);
+}
+
+} // namespace
+
+QDBusMessage callBroker(const QDBusConnection &bus, const QString &path, const char *interface,
+                        const QString &member, const QVariantList &args) {
+    return waitServingEvents(callBrokerAsync(bus, path, interface, member, args));
+}
+
+QDBusPendingCall callRigAsync(const QDBusConnection &bus, const QString &rig, const QString &member,
+                              const QVariantList &args) {
+    return callBrokerAsync(bus, rig, kRigInterface, member, args);
 }
 
 QDBusMessage callRig(const QDBusConnection &bus, const QString &rig, const QString &member,

@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -14,6 +15,9 @@ QDBusMessage callBroker(const QDBusConnection &bus, const QString &path, const c
                         const QString &member, const QVariantList &args = {});
 QDBusMessage callRig(const QDBusConnection &bus, const QString &rig, const QString &member,
                      const QVariantList &args = {});
+// The same call, not waited for.
+QDBusPendingCall callRigAsync(const QDBusConnection &bus, const QString &rig, const QString &member,
+                              const QVariantList &args = {});
 
 // Empty when the call fails.
 QString createConnector(const QDBusConnection &bus);

@@ -1,18 +1,21 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QList>
 #include <QObject>
+#include <QTimer>
 
-// An event receiver that does not play along: it either never answers or answers with an
-// error. It handles the events the tests raise.
+// An event receiver that does not play along: it never answers, answers with an error, or
+// answers (or fails) only after `lateMs`. It handles the events the tests raise.
 class MisbehavingReceiver : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.qelbridge.__QelMan")
 public:
-    enum class Behaviour { NeverAnswers, AnswersWithError };
-    explicit MisbehavingReceiver(Behaviour behaviour) : m_behaviour(behaviour) {}
+    enum class Behaviour { NeverAnswers, AnswersWithError, AnswersLate, FailsLate };
+    explicit MisbehavingReceiver(Behaviour behaviour, int lateMs = 2000)
+        : m_behaviour(behaviour), m_lateMs(lateMs) {}
 
     int calls() const { return m_calls; }
 
@@ -24,15 +27,31 @@ public slots:
 private:
     void misbehave() {
         ++m_calls;
-        if (m_behaviour == Behaviour::AnswersWithError) {
+        switch (m_behaviour) {
+        case Behaviour::AnswersWithError:
             sendErrorReply(QStringLiteral("org.example.Error.Broken"), QStringLiteral("broken"));
-        } else {
+            return;
+        case Behaviour::NeverAnswers:
             setDelayedReply(true);
             m_unanswered << message();
+            return;
+        case Behaviour::AnswersLate:
+        case Behaviour::FailsLate: {
+            setDelayedReply(true);
+            const QDBusMessage answer =
+                m_behaviour == Behaviour::AnswersLate
+                    ? message().createReply()
+                    : message().createErrorReply(QStringLiteral("org.example.Error.Broken"),
+                                                 QStringLiteral("broken, and slow about it"));
+            QTimer::singleShot(m_lateMs, this,
+                               [bus = connection(), answer]() mutable { bus.send(answer); });
+            return;
+        }
         }
     }
 
     Behaviour m_behaviour;
+    int m_lateMs;
     int m_calls = 0;
     QList<QDBusMessage> m_unanswered;
 };

@@ -1,0 +1,41 @@
+// How long one meter reading blocks while the device floods the port: the 200 ms wait and the
+// read after it, however fast the bytes come.
+#include "bench_app.h"
+#include "platform/pty/pseudo_terminal.h"
+#include "platform/serial/serial_comm.h"
+#include "tarvoplot/shell/frm_main.h"
+
+#include <QTemporaryDir>
+#include <QTimer>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <thread>
+
+static void BM_ReadMeterFloodingDevice(benchmark::State &state) {
+    ensureApplication();
+    QTemporaryDir dir;
+    tarvo::PseudoTerminal meter;
+    if (!meter.open() || !meter.linkAsPort(dir.filePath(QStringLiteral("ports")), 1)) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    tarvo::frmMain window(tarvo::ShellEnvironment{dir.path(), {}});
+    window.StartUp();
+    window.Timer1->stop();
+
+    std::atomic<bool> stop{false};
+    std::thread flood([&] {
+        const QByteArray chunk(256, '#');
+        while (!stop) {
+            if (meter.writeWithoutWaiting(chunk) <= 0)
+                std::this_thread::yield();
+            meter.readAvailable();
+        }
+    });
+    for (auto _ : state)
+        window.ReadMeter();
+    stop = true;
+    flood.join();
+    window.Timer1->stop();
+}
+BENCHMARK(BM_ReadMeterFloodingDevice)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
