@@ -3,6 +3,7 @@
 #include "tarvoplot/compare/sweep_file.h"
 #include "tarvoplot/compare/touchstone_reader.h"
 #include "tarvoplot/sweep/sweep_csv.h"
+#include "tarvoplot/sweep/sweep_touchstone.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -84,6 +85,19 @@ private slots:
             QCOMPARE(p.z, data.ZMagnitude[i]);
             QCOMPARE(p.swr, data.SwrValues[i]);
             QCOMPARE(p.power, 0.0);
+        }
+    }
+
+    void ourTouchstoneExportBackGivesTheSameImpedance() {
+        const SweepDataSet data = knownSweep();
+        const SweepFileRead read = ReadSweepText(QStringLiteral("x.s1p"), SweepTouchstone(data));
+        QVERIFY2(read.ok(), qPrintable(read.error ? read.error->message : QString()));
+        QCOMPARE(read.points.size(), size_t(data.PointCount));
+        for (int i = 1; i <= data.PointCount; ++i) {
+            const ReferencePoint &p = read.points[size_t(i - 1)];
+            QVERIFY(qAbs(p.mhz - data.PointFrequency(i)) < 1e-6);
+            QVERIFY(qAbs(p.r - data.Resistance[i]) < 1e-9);
+            QVERIFY(qAbs(p.x - data.Reactance[i]) < 1e-9);
         }
     }
 
