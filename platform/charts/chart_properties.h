@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/charts/chart_codes.h"
+#include "platform/charts/chart_overlay.h"
 #include "platform/charts/xy_data.h"
 
 #include <QColor>
@@ -52,6 +53,9 @@ struct ChartProperties {
 
     int PEactions = 0;                // the last action requested
     std::map<int, QVariant> Dispatch; // settings given only by dispatch identifier
+
+    std::vector<ReferenceTrace> References; // saved sweeps shown for comparison
+    std::vector<ChartMark> Marks;           // resonance and band edges of a finished sweep
 
     SubsetStyle style(int subset) const {
         return subset >= 0 && size_t(subset) < Styles.size() ? Styles[size_t(subset)]

@@ -56,6 +56,15 @@ public:
         changed();
     }
 
+    void setReferenceTraces(std::vector<ReferenceTrace> v) {
+        props_.References = std::move(v);
+        changed();
+    }
+    void setChartMarks(std::vector<ChartMark> v) {
+        props_.Marks = std::move(v);
+        changed();
+    }
+
     void setSubsetLabels(int subset, const QString &v) { style(subset, &SubsetStyle::Label, v); }
     void setSubsetColors(int subset, const QColor &v) { style(subset, &SubsetStyle::Color, v); }
     void setSubsetLineTypes(int subset, int v) { style(subset, &SubsetStyle::LineType, v); }

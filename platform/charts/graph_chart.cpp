@@ -2,6 +2,7 @@
 
 #include "platform/charts/axis_scale.h"
 #include "platform/charts/best_fit.h"
+#include "platform/charts/graph_overlay.h"
 #include "platform/charts/series_style.h"
 
 #include <QCategoryAxis>
@@ -261,6 +262,7 @@ void GraphChart::applyAxes(const GraphProperties &props, const GraphZoom &zoom) 
             }
         }
     }
+    WidenForReferences(props, xMin, xMax, yMin, yMax);
     used[0] = true; // an empty graph still shows its frame
 
     const QFont labelFont = ChartFont(props.MainTitleFont, props.FontSize, ChartText::Label);

@@ -1,6 +1,7 @@
 #include "platform/charts/graph_widget.h"
 
 #include "platform/charts/graph_chart.h"
+#include "platform/charts/graph_overlay.h"
 #include "platform/charts/hot_spot.h"
 
 #include <QChart>
@@ -11,8 +12,12 @@
 
 namespace tarvo {
 
-GraphWidget::GraphWidget(QWidget *parent) : QChartView(new QChart, parent), pointer_(viewport()) {
+GraphWidget::GraphWidget(QWidget *parent)
+    : QChartView(new QChart, parent), hover_(viewport()), pointer_(viewport()) {
     graph_ = std::make_unique<GraphChart>(chart());
+    overlay_ = std::make_unique<GraphOverlay>(chart(), graph_->xAxis(),
+                                              std::array{graph_->yAxis(0), graph_->yAxis(1)});
+    viewport()->setMouseTracking(true); // for the readout under the pointer
     setRenderHint(QPainter::Antialiasing);
     setRubberBand(QChartView::NoRubberBand); // zoom is ours, so that it outlives rebuilds
     setMinimumSize(120, 100);
@@ -126,6 +131,9 @@ void GraphWidget::syncIfStale() {
 void GraphWidget::syncChart() {
     stale_ = false;
     graph_->apply(props_, zoom_);
+    overlay_->apply(props_);
+    if (hover_.isShown()) // the point under the pointer may have new values or a new place
+        hoverAt(hover_.pointer());
 }
 
 void GraphWidget::paintEvent(QPaintEvent *event) {
@@ -211,6 +219,20 @@ void GraphWidget::mousePressEvent(QMouseEvent *event) {
 
 void GraphWidget::mouseMoveEvent(QMouseEvent *event) {
     pointer_.move(event);
+    if (event->buttons() == Qt::NoButton)
+        hoverAt(event->position());
+    else
+        hover_.hide();
+}
+
+void GraphWidget::hoverAt(QPointF at) {
+    const DataPointHit hit = hotSpotAt(at);
+    hover_.showAt(at, hit, hit.found() ? pointPosition(hit.subset, hit.point) : std::nullopt);
+}
+
+void GraphWidget::leaveEvent(QEvent *event) {
+    hover_.hide();
+    QChartView::leaveEvent(event);
 }
 
 void GraphWidget::mouseReleaseEvent(QMouseEvent *event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/charts/chart_hover.h"
 #include "platform/charts/chart_pointer.h"
 #include "platform/charts/chart_property_setters.h"
 #include "platform/charts/graph_properties.h"
@@ -16,6 +17,7 @@ class QValueAxis;
 namespace tarvo {
 
 class GraphChart;
+class GraphOverlay;
 
 // XY graph control: one or two series over a frequency axis, each Y axis with its own label
 // and scale rule. It keeps every property the program sets (properties() reads them back) and
@@ -23,7 +25,8 @@ class GraphChart;
 //
 // Mouse: a left press on a data point raises dataHotSpot; a left drag elsewhere zooms into the
 // dragged rectangle; every press raises mouseDown. UNDO_ZOOM through setPEactions returns to
-// the full view, LAUNCH_EXPORT_DIALOG raises exportRequested.
+// the full view, LAUNCH_EXPORT_DIALOG raises exportRequested. With the pointer over or near a
+// data point and no button down, a readout of that point (from setReadoutSource) follows it.
 class GraphWidget : public QChartView,
                     public ChartPropertySetters<GraphProperties>,
                     public PagePainting {
@@ -64,6 +67,9 @@ public:
     // Draws the chart scaled into `target` of a page painter (PDF, printer).
     void paintOnPage(QPainter &painter, const QRectF &target) override;
 
+    void setReadoutSource(ReadoutSource source) { hover_.setSource(std::move(source)); }
+    const ChartHover &hover() const { return hover_; }
+
 signals:
     void dataHotSpot(int subset, int point);
     void mouseDown(Qt::MouseButton button);
@@ -77,13 +83,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     GraphAxisProperties &workingAxis() { return props_.Axes[size_t(props_.WorkingAxis)]; }
     DataPointHit hotSpotAt(QPointF at);
     void syncIfStale();
+    void hoverAt(QPointF at);
 
     std::unique_ptr<GraphChart> graph_;
+    std::unique_ptr<GraphOverlay> overlay_;
+    ChartHover hover_;
     ChartPointer pointer_;
     GraphZoom zoom_;
     bool stale_ = true;

@@ -12,13 +12,28 @@ namespace {
 constexpr int MaxAnnotations = 10000; // far above the two the program writes
 } // namespace
 
-SmithChartWidget::SmithChartWidget(QWidget *parent) : QWidget(parent), pointer_(this) {
+SmithChartWidget::SmithChartWidget(QWidget *parent)
+    : QWidget(parent), hover_(this), pointer_(this) {
     setMinimumSize(120, 100);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true); // for the readout under the pointer
 }
 
 void SmithChartWidget::propertiesChanged() {
     update(); // coalesced: one repaint for however many settings
+    if (!hover_.isShown() || hoverRefreshQueued_)
+        return;
+    // The point under the pointer may have moved or changed; look again once the batch of
+    // settings is complete.
+    hoverRefreshQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            hoverRefreshQueued_ = false;
+            if (hover_.isShown())
+                hoverAt(hover_.pointer());
+        },
+        Qt::QueuedConnection);
 }
 
 #define TARVO_SMITH_SETTER(Name, Type)                                                             \
@@ -101,7 +116,7 @@ void SmithChartWidget::setPEactions(int action) {
     switch (action) {
     case UNDO_ZOOM:
         zoom_ = ZoomWindow{};
-        update();
+        propertiesChanged();
         break;
     case RESET_IMAGE:
         update();
@@ -164,6 +179,20 @@ void SmithChartWidget::mousePressEvent(QMouseEvent *event) {
 
 void SmithChartWidget::mouseMoveEvent(QMouseEvent *event) {
     pointer_.move(event);
+    if (event->buttons() == Qt::NoButton)
+        hoverAt(event->position());
+    else
+        hover_.hide();
+}
+
+void SmithChartWidget::hoverAt(QPointF at) {
+    const DataPointHit hit = hotSpotAt(at);
+    hover_.showAt(at, hit, hit.found() ? pointPosition(hit.subset, hit.point) : std::nullopt);
+}
+
+void SmithChartWidget::leaveEvent(QEvent *event) {
+    hover_.hide();
+    QWidget::leaveEvent(event);
 }
 
 void SmithChartWidget::mouseReleaseEvent(QMouseEvent *event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/charts/chart_hover.h"
 #include "platform/charts/chart_pointer.h"
 #include "platform/charts/chart_property_setters.h"
 #include "platform/charts/hot_spot.h"
@@ -19,7 +20,8 @@ namespace tarvo {
 //
 // Mouse: a left press on a data point raises dataHotSpot; a left drag elsewhere zooms into the
 // dragged square; every press raises mouseDown. UNDO_ZOOM through setPEactions returns to the
-// full view, RESET_IMAGE redraws, LAUNCH_EXPORT_DIALOG raises exportRequested.
+// full view, RESET_IMAGE redraws, LAUNCH_EXPORT_DIALOG raises exportRequested. With the pointer
+// over or near a data point and no button down, a readout of that point follows it.
 class SmithChartWidget : public QWidget, public ChartPropertySetters<SmithProperties> {
     Q_OBJECT
 public:
@@ -70,6 +72,9 @@ public:
     // Where a data point is drawn, in widget pixels; nothing for null points.
     std::optional<QPointF> pointPosition(int subset, int point) const;
 
+    void setReadoutSource(ReadoutSource source) { hover_.setSource(std::move(source)); }
+    const ChartHover &hover() const { return hover_; }
+
 signals:
     void dataHotSpot(int subset, int point);
     void mouseDown(Qt::MouseButton button);
@@ -82,10 +87,15 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     GraphAnnotation *annotationForWrite(int index);
     DataPointHit hotSpotAt(QPointF at) const;
+    void hoverAt(QPointF at);
+
+    ChartHover hover_;
+    bool hoverRefreshQueued_ = false;
 
     ChartPointer pointer_;
     ZoomWindow zoom_;

@@ -3,6 +3,7 @@
 #include "platform/charts/dot_image.h"
 #include "platform/charts/series_style.h"
 #include "platform/charts/smith_geometry.h"
+#include "platform/charts/smith_overlay_painter.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -204,21 +205,23 @@ void paintTitleAndLegend(QPainter &p, const SmithProperties &props, const SmithL
         p.drawText(QRectF(r.left(), r.top(), r.width(), line), Qt::AlignCenter, props.SubTitle);
     }
 
-    // One line: a sample of each named series, then its name.
+    // One line: a sample of each named series, then its name; then the reference traces.
+    std::vector<SubsetStyle> entries;
+    for (int s = 0; s < props.Data.subsets(); ++s)
+        if (!props.style(s).Label.isEmpty())
+            entries.push_back(props.style(s));
+    for (const SubsetStyle &reference : SmithReferenceLegend(props))
+        entries.push_back(reference);
     const QFont font = ChartFont(props.MainTitleFont, props.FontSize, ChartText::Legend);
     const QFontMetricsF fm(font);
     constexpr double Sample = 22;
     double width = 0;
-    for (int s = 0; s < props.Data.subsets(); ++s)
-        if (!props.style(s).Label.isEmpty())
-            width += Sample + 4 + fm.horizontalAdvance(props.style(s).Label) + 12;
+    for (const SubsetStyle &style : entries)
+        width += Sample + 4 + fm.horizontalAdvance(style.Label) + 12;
     double x = layout.legendRect.center().x() - width / 2;
     const double y = layout.legendRect.center().y();
     p.setFont(font);
-    for (int s = 0; s < props.Data.subsets(); ++s) {
-        const SubsetStyle style = props.style(s);
-        if (style.Label.isEmpty())
-            continue;
+    for (const SubsetStyle &style : entries) {
         p.setPen(SeriesPen(style));
         p.drawLine(QPointF(x, y), QPointF(x + Sample, y));
         const double d = MarkerDiameter(style, props.PointSize);
@@ -262,7 +265,9 @@ void PaintSmithChart(QPainter &painter, const SmithProperties &props, const Smit
     paintGrid(painter, props, layout);
     if (!props.AnnotationsInFront)
         paintAnnotations(painter, props, layout);
+    PaintSmithReferences(painter, props, layout);
     paintSeries(painter, props, layout);
+    PaintSmithMarks(painter, props, layout);
     if (props.AnnotationsInFront)
         paintAnnotations(painter, props, layout);
     painter.restore();

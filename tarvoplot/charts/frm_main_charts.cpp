@@ -28,15 +28,18 @@ constexpr int UndoZoom = 19;
 
 void frmMain::LoadGraphData() {
     tarvo::LoadGraphData(*PesgoLite1, Sweep, Combo2->currentIndex());
+    UpdateChartOverlays();
 }
 
 void frmMain::ConfigureGraph() {
     tarvo::ConfigureGraph(*PesgoLite1, Sweep, Combo2->currentIndex(), ChkSpline->isChecked(),
                           ChkBestFit->isChecked());
+    UpdateChartOverlays();
 }
 
 void frmMain::ConfigureSmithChart() {
     tarvo::ConfigureSmithChart(*PepsoLite1, Sweep);
+    UpdateChartOverlays();
 }
 
 void frmMain::ResetSmithImage() {
@@ -169,6 +172,7 @@ void frmMain::ConnectChartHandlers() {
             [this] { OpenExportDialog(PepsoLite1); });
     connect(MnuSaveAs, &QAction::triggered, this, &frmMain::MnuSaveAs_Click);
     connect(mnuOpen, &QAction::triggered, this, &frmMain::mnuOpen_Click);
+    ConnectCompareHandlers();
 }
 
 } // namespace tarvo

@@ -8,6 +8,7 @@
 #include "tarvoplot/rig/control_paths.h"
 #include "tarvoplot/shell/frm_main.h"
 #include "tarvoplot/sweep/sweep_csv.h"
+#include "tarvoplot/sweep/sweep_summary.h"
 #include "tarvoplot/sweep/sweep_touchstone.h"
 
 #include <QComboBox>
@@ -75,7 +76,15 @@ int RunBatchSweep(const CommandLine &options) {
                    options.stopMHz.value_or(sweep.StopFreq),
                    options.stepKHz ? *options.stepKHz / 1000.0 : sweep.StepFreq);
 
+    if (!options.comparePath.isEmpty() && !window.LoadComparison(options.comparePath))
+        return failWith(messages.join(u'\n'));
+
     window.cmdRun_Click();
+    // What the sweep found, whether or not it ran to its last point.
+    if (const auto summary = SummariseSwr(SweepReadings(sweep))) {
+        std::printf("%s\n", qPrintable(SwrSummaryLine(*summary)));
+        std::fflush(stdout);
+    }
     // Points measured before a failure are written all the same; a sweep that measured
     // nothing leaves no file that could pass for a result.
     QString error;

@@ -27,6 +27,8 @@ QString CommandLineHelp() {
         "  --start MHZ        (with --sweep) first frequency, default 14.1\n"
         "  --stop MHZ         (with --sweep) last frequency, default 14.35\n"
         "  --step KHZ         (with --sweep) distance between points, default 50\n"
+        "  --compare FILE     (with --sweep) draw a saved sweep (our CSV or a one-port\n"
+        "                     Touchstone .s1p file) into the --image for comparison\n"
         "  -h, --help         show this help and exit\n"
         "  -v, --version      show the version and exit\n"
         "\n"
@@ -66,8 +68,8 @@ CommandLineResult ParseCommandLine(const QStringList &arguments, CommandLine *ou
             continue;
         }
         const QString name = arg.section(u'=', 0, 0);
-        const QStringList valued = {"--config-dir", "--csv",  "--s1p", "--image",
-                                    "--start",      "--stop", "--step"};
+        const QStringList valued = {"--config-dir", "--csv",  "--s1p",    "--image",
+                                    "--start",      "--stop", "--step", "--compare"};
         if (!valued.contains(name))
             return fail(QStringLiteral("unknown option %1 (try --help)").arg(arg));
         QString value;
@@ -85,6 +87,8 @@ CommandLineResult ParseCommandLine(const QStringList &arguments, CommandLine *ou
             result.s1pPath = value;
         } else if (name == u"--image") {
             result.imagePath = value;
+        } else if (name == u"--compare") {
+            result.comparePath = value;
         } else {
             bool ok = false;
             const double number = value.toDouble(&ok);
@@ -102,10 +106,11 @@ CommandLineResult ParseCommandLine(const QStringList &arguments, CommandLine *ou
     }
     const bool writesFile =
         !result.csvPath.isEmpty() || !result.s1pPath.isEmpty() || !result.imagePath.isEmpty();
-    const bool batchOnly = writesFile || result.startMHz || result.stopMHz || result.stepKHz;
+    const bool batchOnly = writesFile || !result.comparePath.isEmpty() || result.startMHz ||
+                           result.stopMHz || result.stepKHz;
     if (batchOnly && !result.batchSweep)
-        return fail(
-            QStringLiteral("--csv, --s1p, --image, --start, --stop and --step go with --sweep"));
+        return fail(QStringLiteral(
+            "--csv, --s1p, --image, --compare, --start, --stop and --step go with --sweep"));
     if (result.batchSweep && !writesFile)
         return fail(QStringLiteral("--sweep needs at least one of --csv, --s1p and --image"));
     if (result.configDir.isEmpty())

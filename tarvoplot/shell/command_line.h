@@ -14,6 +14,7 @@ struct CommandLine {
     QString csvPath;
     QString s1pPath;
     QString imagePath;
+    QString comparePath; // a saved sweep drawn into the image for comparison
     std::optional<double> startMHz;
     std::optional<double> stopMHz;
     std::optional<double> stepKHz;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "tarvoplot/compare/reference_sweep.h"
 #include "tarvoplot/meter/meter_values.h"
 #include "tarvoplot/shell/settings_file.h"
 #include "tarvoplot/sweep/sweep_data_set.h"
 
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -45,6 +47,7 @@ struct ShellEnvironment {
 //   shell/frm_main_settings.cpp   reading, applying and writing config.ini
 //   meter/frm_main_meter.cpp      the wattmeter link and the live readouts
 //   charts/frm_main_charts.cpp    the chart views and their handlers
+//   charts/frm_main_compare.cpp   the readout, the sweep's marks and the comparison sweep
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -101,6 +104,15 @@ public:
     void MnuSaveAs_Click();
     void mnuOpen_Click();
 
+    // A saved sweep drawn under the live one; it stays through Run, Reset and parameter changes.
+    void mnuCompare_Click();
+    void mnuClearCompare_Click();
+    // Loads the file as the comparison; a file that is no sweep gets one message and changes
+    // nothing. True when it was loaded.
+    bool LoadComparison(const QString &path);
+    // The marks of a finished sweep and the comparison trace, on both charts.
+    void UpdateChartOverlays();
+
     // Outer height in twips (the decorated frame, as the settings file stores it).
     double outerHeightTwips() const;
     void setOuterHeightTwips(double twips);
@@ -123,6 +135,8 @@ public:
     // as "Com02", a device path, or host:port for rigctld). Its speed is Combo7's.
     int HamlibRig = DefaultHamlibRig;
     QString HamlibPort = DefaultHamlibPort;
+    // The saved sweep shown for comparison, if any.
+    std::optional<ReferenceSweep> Comparison;
 
     // --- Controls, named as the program has always named them ---
     GraphWidget *PesgoLite1 = nullptr;
@@ -155,6 +169,7 @@ public:
     SerialComm *MSComm2 = nullptr;
 
     QAction *mnuOpen = nullptr, *MnuSaveAs = nullptr, *mnuExit = nullptr;
+    QAction *mnuCompare = nullptr, *mnuClearCompare = nullptr;
     QAction *mnuNormal = nullptr, *mnuDiag = nullptr, *mnuIndex = nullptr, *mnuAbout = nullptr;
     QAction *mnuHamlibRig = nullptr; // Setup, Hamlib Rig...: the rig of the "Hamlib" path
 
@@ -170,6 +185,7 @@ private:
     void CreateMenus();
     void ConnectHandlers();
     void ConnectChartHandlers();
+    void ConnectCompareHandlers();
 
     void ReadSettingsFile();
     void ApplySettings();

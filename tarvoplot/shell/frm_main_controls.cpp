@@ -194,6 +194,8 @@ void frmMain::CreateMenus() {
     file->setObjectName(QStringLiteral("mnuFile"));
     add(file, mnuOpen, "mnuOpen", QStringLiteral("&Open"));
     add(file, MnuSaveAs, "MnuSaveAs", QStringLiteral("&SaveAs/Export/Print"));
+    add(file, mnuCompare, "mnuCompare", QStringLiteral("Compare with..."));
+    add(file, mnuClearCompare, "mnuClearCompare", QStringLiteral("Clear comparison"));
     add(file, mnuExit, "mnuExit", QStringLiteral("&Exit"));
     QMenu *setup = bar->addMenu(QStringLiteral("&Setup"));
     setup->setObjectName(QStringLiteral("mnuSetup"));

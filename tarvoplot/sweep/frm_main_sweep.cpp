@@ -24,8 +24,10 @@ void frmMain::cmdRun_Click() {
     Timer1->stop();
     if (auto path = MakeRigPath(Combo6->currentText(), *this))
         RunSweep(*path);
-    if (!m_closing)
+    if (!m_closing) {
+        UpdateChartOverlays(); // the sweep has ended: its marks go on the charts
         Timer1->start();
+    }
 }
 
 void frmMain::cmdStop_Click() {
@@ -141,6 +143,8 @@ void frmMain::RunSweep(RigPath &path) {
         Sweep.StorePoint(Meter);
         if (reading)
             ++m_pointsWithReading;
+        else if (i <= Sweep.PointCount)
+            Sweep.WithoutReading[size_t(i)] = true;
         RedrawChart();
         if (m_stopRequested)
             break;

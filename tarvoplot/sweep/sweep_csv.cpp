@@ -4,8 +4,12 @@
 
 namespace tarvo {
 
+QByteArray SweepCsvHeader() {
+    return QByteArrayLiteral("freq_mhz,z,phase,r,x,swr,rho,return_loss,power");
+}
+
 QByteArray SweepCsv(const SweepDataSet &data) {
-    QByteArray out = "freq_mhz,z,phase,r,x,swr,rho,return_loss,power\n";
+    QByteArray out = SweepCsvHeader() + '\n';
     for (int i = 1; i <= data.PointCount; ++i) {
         // Whole hertz divided once: the nearest double to the decimal, so it prints as 14.05.
         const double mhz = double(PointFrequencyHz(data, i)) / 1e6;

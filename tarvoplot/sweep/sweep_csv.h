@@ -10,4 +10,8 @@ namespace tarvo {
 // rounded to 1 Hz and the eight stored values in full precision, "." as decimal point.
 QByteArray SweepCsv(const SweepDataSet &data);
 
+// The header line without its line end, and the number of columns it names.
+QByteArray SweepCsvHeader();
+constexpr int SweepCsvColumns = 9;
+
 } // namespace tarvo

@@ -2,6 +2,7 @@
 
 #include "tarvoplot/meter/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvo {
@@ -33,13 +34,17 @@ void SweepDataSet::SetRange(double startFreq, double stopFreq, double stepFreq) 
 
 void SweepDataSet::AllocateSweep() {
     PointCount = PointCountFor(StartFreq, StopFreq, StepFreq);
+    MeasuredCount = 0;
     const size_t size = static_cast<size_t>(PointCount) + 1;
     for (auto *array : {&ZMagnitude, &ZPhase, &Resistance, &Reactance, &SwrValues, &RhoValues,
                         &ReturnLossValues, &PowerValues})
         array->assign(size, 0.0);
+    WithoutReading.assign(size, false);
 }
 
 void SweepDataSet::ResetSweep() {
+    MeasuredCount = 0;
+    WithoutReading.assign(WithoutReading.size(), false);
     for (int i = 1; i <= PointCount; ++i) {
         ZMagnitude[i] = 50;
         ZPhase[i] = 0;
@@ -64,6 +69,7 @@ void SweepDataSet::StorePoint(const MeterValues &meter) {
     RhoValues[k] = meter.MeterRho;
     ReturnLossValues[k] = meter.MeterReturnLoss;
     PowerValues[k] = meter.MeterPowerLevel;
+    MeasuredCount = std::max<int16_t>(MeasuredCount, int16_t(k));
     if (meter.MeterSWR > SwrFixed::fromDouble(MaxSwr))
         MaxSwr = meter.MeterSWR.toDouble();
 }

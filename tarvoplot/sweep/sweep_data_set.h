@@ -18,6 +18,8 @@ struct SweepDataSet {
     int16_t PointCount = 1;
     double MaxSwr = 0;
     int16_t SweepIndex = 0;
+    // Points 1..MeasuredCount hold readings of the current sweep; the rest keep reset values.
+    int16_t MeasuredCount = 0;
 
     std::vector<double> ZMagnitude;
     std::vector<double> ZPhase;
@@ -27,6 +29,8 @@ struct SweepDataSet {
     std::vector<double> RhoValues;
     std::vector<double> ReturnLossValues;
     std::vector<double> PowerValues;
+    // Points stored while the meter gave no reply: they hold the previous reading again.
+    std::vector<bool> WithoutReading;
 
     SweepDataSet() { AllocateSweep(); }
 

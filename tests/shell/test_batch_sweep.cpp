@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <complex>
@@ -67,6 +68,68 @@ private slots:
                                          "14.2", "--config-dir", dir.path()});
         QVERIFY2(r.exitCode == 0, r.stdErr.constData());
         QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"only.s1p"});
+    }
+
+    // The summary line tells what the CSV shows; a comparison goes into the image.
+    void summaryAndComparison() {
+        QVERIFY(WriteBatchConfig(dir.path(), "Kenwood")); // the SWR graph
+        const QString reference = dir.filePath("before.s1p");
+        QFile f(reference);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("! the antenna before it was trimmed\n# MHZ S RI R 50\n");
+        for (int i = 0; i <= 30; ++i) // a flat SWR of 2.33 over the whole band
+            f.write(QByteArray::number(14.0 + 0.01 * i) + " 0.4 0\n");
+        f.close();
+        const QString csv = dir.filePath("compared.csv");
+        const QString image = dir.filePath("compared.png");
+        const BatchRun r = RunTarvoplot({"--sweep", "--csv", csv, "--image", image, "--compare",
+                                         reference, "--start", "14.0", "--stop", "14.3", "--step",
+                                         "50", "--config-dir", dir.path()});
+        QVERIFY2(r.exitCode == 0, r.stdErr.constData());
+
+        const QRegularExpression form(QStringLiteral(
+            R"(^Minimum SWR (\d+\.\d\d) at (\d+\.\d{3}) MHz; SWR (below 2\.0 from <?\d+\.\d{3} )"
+            R"(to >?\d+\.\d{3} MHz \(\d+ kHz\)|never below 2\.0)\n$)"));
+        const QRegularExpressionMatch line = form.match(QString::fromUtf8(r.stdOut));
+        QVERIFY2(line.hasMatch(), r.stdOut.constData());
+        QFile written(csv);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray text = written.readAll();
+        QVERIFY(qAbs(line.captured(2).toDouble() - LowestSwrFrequency(text)) < 0.0005);
+
+        // The flat pale reference and the green mark of the lowest point are in the picture.
+        const QImage png(image);
+        QVERIFY(!png.isNull());
+        int pale = 0, green = 0; // pale: the most in one row, as a flat line draws them
+        for (int y = 0; y < png.height(); ++y) {
+            int row = 0;
+            for (int x = 0; x < png.width(); ++x) {
+                const QColor c = png.pixelColor(x, y);
+                row += qAbs(c.red() - 140) < 8 && qAbs(c.green() - 140) < 8 &&
+                       qAbs(c.blue() - 226) < 8;
+                green += c.green() > 100 && c.red() < 40 && c.blue() < 40;
+            }
+            pale = std::max(pale, row);
+        }
+        QVERIFY2(pale > 150, qPrintable(QString::number(pale)));
+        QVERIFY2(green > 100, qPrintable(QString::number(green)));
+    }
+
+    void badComparisonFile() {
+        QVERIFY(WriteBatchConfig(dir.path(), "Kenwood"));
+        const QString reference = dir.filePath("notes.csv");
+        QFile f(reference);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("freq_mhz,z,phase,r,x,swr,rho,return_loss,power\n14.0,50,0,50,0,1.2,0,20\n");
+        f.close();
+        const QString csv = dir.filePath("not-written.csv");
+        const BatchRun r = RunTarvoplot({"--sweep", "--csv", csv, "--compare", reference, "--start",
+                                         "14.0", "--stop", "14.1", "--config-dir", dir.path()});
+        QVERIFY(r.exitCode > 0);
+        QVERIFY2(r.stdErr.contains("notes.csv is not a sweep: line 2: 8 values"),
+                 r.stdErr.constData());
+        QVERIFY(!QFile::exists(csv)); // nothing was swept
+        QVERIFY(r.stdOut.isEmpty());
     }
 
     void withoutADisplay_data() {

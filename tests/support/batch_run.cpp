@@ -32,6 +32,7 @@ BatchRun RunTarvoplot(const QStringList &args) {
     }
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.stdErr = p.readAllStandardError();
+    r.stdOut = p.readAllStandardOutput();
     return r;
 }
 

@@ -20,6 +20,7 @@ bool WriteBatchConfig(const QString &dir, const QByteArray &controlProgram,
 struct BatchRun {
     int exitCode = -1; // -1 when it crashed or had to be killed
     QByteArray stdErr;
+    QByteArray stdOut;
 };
 BatchRun RunTarvoplot(const QStringList &args);
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <QString>
+#include <limits>
+
+namespace tarvo {
+
+// A saved sweep drawn under the live one for comparison. On the graph the points are
+// (frequency, value) against Y axis `Axis`; on the Smith chart (normalised r, x).
+struct ReferenceTrace {
+    QString Label;
+    QColor Color;
+    int Axis = 0;
+    QList<QPointF> Points; // non-finite points break the line
+};
+
+enum class ChartMarkKind {
+    Resonance, // the point of lowest SWR
+    BandEdge,  // where the SWR crosses 2.0
+};
+
+// A marked place on the chart with its label. On the graph X is a frequency, drawn as a
+// vertical line, and Y (when finite) a value on axis `Axis` that gets a ring; on the Smith
+// chart (X, Y) is the normalised impedance r + jx.
+struct ChartMark {
+    ChartMarkKind Kind = ChartMarkKind::Resonance;
+    double X = 0;
+    double Y = std::numeric_limits<double>::quiet_NaN();
+    int Axis = 0;
+    QString Text;
+};
+
+// Colours the overlays are drawn in, the same on both charts.
+QColor MarkColor(ChartMarkKind kind);
+// A paler form of a series colour for its reference trace.
+QColor ReferenceColor(const QColor &seriesColor);
+
+} // namespace tarvo

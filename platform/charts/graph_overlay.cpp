@@ -1,0 +1,166 @@
+#include "platform/charts/graph_overlay.h"
+
+#include "platform/charts/series_style.h"
+
+#include <QChart>
+#include <QFontMetricsF>
+#include <QGraphicsItem>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPainter>
+#include <QValueAxis>
+#include <cmath>
+
+namespace tarvo {
+
+namespace {
+constexpr qreal MarksZValue = 90; // over the lines, under the point markers
+constexpr double RingRadius = 6;
+} // namespace
+
+// The marks of a finished sweep: a dashed line at each marked frequency with its label, and a
+// ring where the mark has a value. Values are mapped through the axes at paint time, so the
+// marks stay in place through zooms and resizes.
+class GraphMarksItem : public QGraphicsItem {
+public:
+    GraphMarksItem(QChart *chart, QValueAxis *xAxis,
+                   std::array<QValueAxis *, GraphProperties::MaxAxes> yAxes)
+        : QGraphicsItem(chart), chart_(chart), xAxis_(xAxis), yAxes_(yAxes) {
+        setZValue(MarksZValue);
+        setAcceptedMouseButtons(Qt::NoButton);
+    }
+
+    void setMarks(const std::vector<ChartMark> &marks, const QFont &font) {
+        prepareGeometryChange();
+        marks_ = marks;
+        font_ = font;
+        update();
+    }
+
+    QRectF boundingRect() const override { return chart_->rect(); }
+
+    void paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *) override {
+        const QRectF area = chart_->plotArea();
+        if (marks_.empty() || area.isEmpty())
+            return;
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        p->setClipRect(area.adjusted(-RingRadius, -1, RingRadius, 1));
+        p->setFont(font_);
+        const QFontMetricsF fm(font_);
+        for (const ChartMark &mark : marks_) {
+            const double x = map(mark.X, xAxis_->min(), xAxis_->max(), area.left(), area.right());
+            if (!std::isfinite(x) || x < area.left() - 0.5 || x > area.right() + 0.5)
+                continue;
+            const QColor color = MarkColor(mark.Kind);
+            p->setPen(QPen(color, 1.2, Qt::DashLine));
+            p->drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+            QValueAxis *y = mark.Axis >= 0 && mark.Axis < GraphProperties::MaxAxes
+                                ? yAxes_[size_t(mark.Axis)]
+                                : nullptr;
+            if (y && y->isVisible() && std::isfinite(mark.Y)) {
+                const double py = map(mark.Y, y->min(), y->max(), area.bottom(), area.top());
+                p->setPen(QPen(color, 2));
+                p->setBrush(Qt::NoBrush);
+                p->drawEllipse(QPointF(x, py), RingRadius, RingRadius);
+            }
+            if (mark.Text.isEmpty())
+                continue;
+            // Resonance labels along the top, band edges along the bottom, so they never meet.
+            const QSizeF size(fm.horizontalAdvance(mark.Text) + 8, fm.height() + 2);
+            const double left =
+                std::clamp(x - size.width() / 2, area.left() + 1,
+                           std::max(area.left() + 1, area.right() - size.width() - 1));
+            const double top = mark.Kind == ChartMarkKind::Resonance
+                                   ? area.top() + 2
+                                   : area.bottom() - size.height() - 2;
+            const QRectF box(QPointF(left, top), size);
+            p->setPen(QPen(color, 1));
+            p->setBrush(QColor(255, 255, 255, 220));
+            p->drawRect(box);
+            p->setPen(color.darker(130));
+            p->drawText(box, Qt::AlignCenter, mark.Text);
+        }
+        p->restore();
+    }
+
+private:
+    static double map(double v, double min, double max, double from, double to) {
+        return max > min ? from + (v - min) / (max - min) * (to - from) : NAN;
+    }
+
+    QChart *chart_;
+    QValueAxis *xAxis_;
+    std::array<QValueAxis *, GraphProperties::MaxAxes> yAxes_;
+    std::vector<ChartMark> marks_;
+    QFont font_;
+};
+
+GraphOverlay::GraphOverlay(QChart *chart, QValueAxis *xAxis,
+                           std::array<QValueAxis *, GraphProperties::MaxAxes> yAxes)
+    : chart_(chart), xAxis_(xAxis), yAxes_(yAxes), marks_(new GraphMarksItem(chart, xAxis, yAxes)) {
+    QObject::connect(chart_, &QChart::plotAreaChanged, chart_, [this] { marks_->update(); });
+}
+
+GraphOverlay::~GraphOverlay() = default;
+
+void GraphOverlay::apply(const GraphProperties &props) {
+    const auto &refs = props.References;
+    while (references_.size() < refs.size()) {
+        auto *series = new QLineSeries;
+        chart_->addSeries(series);
+        series->attachAxis(xAxis_);
+        series->attachAxis(yAxes_[0]);
+        references_.push_back(series);
+    }
+    // Extra series stay in the chart, hidden, as the graph's own do.
+    for (size_t i = 0; i < references_.size(); ++i) {
+        QLineSeries *series = references_[i];
+        const bool shown = i < refs.size() && refs[i].Axis >= 0 &&
+                           refs[i].Axis < GraphProperties::MaxAxes &&
+                           yAxes_[size_t(refs[i].Axis)]->isVisible();
+        if (shown) {
+            QValueAxis *y = yAxes_[size_t(refs[i].Axis)];
+            if (!series->attachedAxes().contains(y)) {
+                for (QAbstractAxis *axis : series->attachedAxes())
+                    if (axis != xAxis_)
+                        series->detachAxis(axis);
+                series->attachAxis(y);
+            }
+            QList<QPointF> points;
+            points.reserve(refs[i].Points.size());
+            for (const QPointF &pt : refs[i].Points)
+                if (std::isfinite(pt.x()) && std::isfinite(pt.y()))
+                    points << pt;
+            series->replace(points);
+            series->setName(refs[i].Label);
+            series->setPen(QPen(refs[i].Color, 2));
+        } else {
+            series->clear();
+        }
+        series->setVisible(shown);
+        for (QLegendMarker *marker : chart_->legend()->markers(series))
+            marker->setVisible(shown);
+    }
+    marks_->setMarks(props.Marks,
+                     ChartFont(props.MainTitleFont, props.FontSize, ChartText::Legend));
+}
+
+void WidenForReferences(const GraphProperties &props, double xMin, double xMax,
+                        std::array<double, GraphProperties::MaxAxes> &yMin,
+                        std::array<double, GraphProperties::MaxAxes> &yMax) {
+    for (const ReferenceTrace &trace : props.References) {
+        if (trace.Axis < 0 || trace.Axis >= GraphProperties::MaxAxes)
+            continue;
+        const size_t a = size_t(trace.Axis);
+        for (const QPointF &pt : trace.Points) {
+            if (!std::isfinite(pt.y()) || !(pt.x() >= xMin && pt.x() <= xMax))
+                continue;
+            yMin[a] = std::min(yMin[a], pt.y());
+            yMax[a] = std::max(yMax[a], pt.y());
+        }
+    }
+}
+
+} // namespace tarvo

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/charts/graph_properties.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class QChart;
+class QLineSeries;
+class QValueAxis;
+
+namespace tarvo {
+
+class GraphMarksItem;
+
+// What the graph draws besides its own series: the reference traces of a saved sweep, as
+// series of their own with their names in the legend, and the marks of a finished sweep.
+class GraphOverlay {
+public:
+    GraphOverlay(QChart *chart, QValueAxis *xAxis,
+                 std::array<QValueAxis *, GraphProperties::MaxAxes> yAxes);
+    ~GraphOverlay();
+    GraphOverlay(const GraphOverlay &) = delete;
+    GraphOverlay &operator=(const GraphOverlay &) = delete;
+
+    // Call after the axes have their ranges.
+    void apply(const GraphProperties &props);
+
+private:
+    QChart *chart_;
+    QValueAxis *xAxis_;
+    std::array<QValueAxis *, GraphProperties::MaxAxes> yAxes_;
+    std::vector<QLineSeries *> references_; // owned by the chart; kept and reused
+    GraphMarksItem *marks_;                 // owned by the chart
+};
+
+// Widens the automatic Y ranges so the reference traces fit, over the frequencies the sweep
+// shows: a reference is there to be compared, not cut off.
+void WidenForReferences(const GraphProperties &props, double xMin, double xMax,
+                        std::array<double, GraphProperties::MaxAxes> &yMin,
+                        std::array<double, GraphProperties::MaxAxes> &yMax);
+
+} // namespace tarvo

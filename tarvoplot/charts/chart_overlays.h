@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/charts/chart_overlay.h"
+#include "tarvoplot/compare/reference_sweep.h"
+#include "tarvoplot/sweep/sweep_summary.h"
+
+#include <vector>
+
+// What the charts draw over the sweep: the marks of a finished sweep and the reference trace
+// of a saved one, worked out from the data without any widget.
+namespace tarvo {
+
+// The value a reference point gives series 0 or 1 of a graph parameter; NaN when it has none.
+double ReferenceValue(const ReferencePoint &point, int parameterIndex, int series);
+
+// Reference traces for the graph of a parameter: one per series the parameter shows, paler
+// than the series, named by the file (and the series, where there are two).
+std::vector<ReferenceTrace> GraphReferenceTraces(const ReferenceSweep &reference,
+                                                 int parameterIndex);
+// The reference on the Smith chart, normalised to 50 ohms.
+std::vector<ReferenceTrace> SmithReferenceTraces(const ReferenceSweep &reference);
+
+// Marks on the graph of a parameter: the lowest SWR at its frequency (ringed on series 0),
+// and on the SWR graph each 2.0 crossing the sweep reached.
+std::vector<ChartMark> GraphMarks(const SwrSummary &summary, const SweepDataSet &data,
+                                  int parameterIndex);
+// The lowest SWR ringed on the Smith chart.
+std::vector<ChartMark> SmithMarks(const SwrSummary &summary, const SweepDataSet &data);
+
+// The label of the lowest-SWR mark: "14.150 MHz  SWR 1.05".
+QString ResonanceLabel(const SwrReading &minimum);
+
+} // namespace tarvo

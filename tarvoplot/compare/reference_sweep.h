@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace tarvo {
+
+// One point of a saved sweep, in the units the program keeps: MHz, ohms, degrees, dB. A value
+// the file cannot give (power, from a Touchstone file) is NaN.
+struct ReferencePoint {
+    double mhz = 0;
+    double z = 0;
+    double phase = 0;
+    double r = 0;
+    double x = 0;
+    double swr = 0;
+    double rho = 0;
+    double returnLoss = 0;
+    double power = 0;
+};
+
+// A saved sweep loaded for comparison, named by its file.
+struct ReferenceSweep {
+    QString name;
+    std::vector<ReferencePoint> points;
+};
+
+// Why a file is not a sweep. Line 0 means the file as a whole (its size, say).
+struct SweepFileError {
+    int line = 0;
+    QString message;
+};
+
+// What a reader made of a file: the points, or the first thing wrong with it.
+struct SweepFileRead {
+    std::vector<ReferencePoint> points;
+    std::optional<SweepFileError> error;
+    bool ok() const { return !error.has_value(); }
+};
+
+// A read that failed at `line` for the reason given.
+SweepFileRead SweepFileFailure(int line, const QString &message);
+
+// Files above this size are no sweep: ours are a few tens of kilobytes, an analyser's 10001-point
+// Touchstone file under a megabyte.
+constexpr qsizetype MaxSweepFileBytes = 4 * 1024 * 1024;
+// More points than this are no sweep either.
+constexpr size_t MaxReferencePoints = 100000;
+
+// A point from its impedance R + jX: |Z|, phase, and the SWR, rho and return loss against
+// 50 ohms, as the meter would have read them (return loss 50 dB for a perfect match).
+ReferencePoint ReferencePointFromImpedance(double mhz, double r, double x);
+
+} // namespace tarvo

@@ -1,0 +1,64 @@
+#include "tarvoplot/compare/sweep_file.h"
+
+#include "tarvoplot/compare/sweep_csv_reader.h"
+#include "tarvoplot/compare/sweep_file_text.h"
+#include "tarvoplot/compare/touchstone_reader.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace tarvo {
+
+namespace {
+
+bool LooksLikeTouchstone(const QString &fileName, QByteArrayView text) {
+    if (fileName.endsWith(QStringLiteral(".s1p"), Qt::CaseInsensitive))
+        return true;
+    for (const TextLine &line : SplitLines(text.first(std::min<qsizetype>(text.size(), 4096)))) {
+        const QByteArrayView content = Trimmed(line.text);
+        if (!content.isEmpty())
+            return content.front() == '!' || content.front() == '#';
+    }
+    return false;
+}
+
+} // namespace
+
+SweepFileRead ReadSweepText(const QString &fileName, QByteArrayView text) {
+    return LooksLikeTouchstone(fileName, text) ? ReadTouchstone(text) : ReadSweepCsv(text);
+}
+
+QString SweepFileMessage(const QString &fileName, const SweepFileError &error) {
+    if (error.line <= 0)
+        return QStringLiteral("%1 is not a sweep: %2.").arg(fileName, error.message);
+    return QStringLiteral("%1 is not a sweep: line %2: %3.")
+        .arg(fileName)
+        .arg(error.line)
+        .arg(error.message);
+}
+
+std::optional<ReferenceSweep> LoadReferenceSweep(const QString &path, QString *message) {
+    const QString name = QFileInfo(path).fileName();
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+        *message = QStringLiteral("Cannot open %1: %2.")
+                       .arg(name, QFileInfo(path).isDir() ? QStringLiteral("it is a folder")
+                                                          : file.errorString());
+        return std::nullopt;
+    }
+    // One byte more than allowed tells a file that is too large, even one with no size.
+    const QByteArray bytes = file.read(MaxSweepFileBytes + 1);
+    if (bytes.size() > MaxSweepFileBytes) {
+        *message = SweepFileMessage(
+            name, {0, QStringLiteral("it is larger than %1 MB").arg(MaxSweepFileBytes >> 20)});
+        return std::nullopt;
+    }
+    SweepFileRead read = ReadSweepText(name, bytes);
+    if (!read.ok()) {
+        *message = SweepFileMessage(name, *read.error);
+        return std::nullopt;
+    }
+    return ReferenceSweep{name, std::move(read.points)};
+}
+
+} // namespace tarvo
