@@ -57,8 +57,18 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, SimOptions *op
     const QCommandLineOption noBroker(
         QStringLiteral("no-broker"),
         QStringLiteral("Do not join the broker as the rig-control party."));
-    parser.addOptions(
-        {configDir, meterPort, rigPort, freq, power, fault, carrierAlwaysOn, noDde, noBroker});
+    const QCommandLineOption garble(
+        QStringLiteral("garble"),
+        QStringLiteral("Make this share of the meter's replies bad, 0 to 100 percent: garbled, "
+                       "short, long, late and missing in turn. Not with --fault."),
+        QStringLiteral("PERCENT"), QStringLiteral("0"));
+    const QCommandLineOption journal(
+        QStringLiteral("journal"),
+        QStringLiteral("Print \"meter-reply <index> <kind>\" for every meter command (needs "
+                       "--garble); the kinds are good, garbled, short, long, late, missing and "
+                       "after-late."));
+    parser.addOptions({configDir, meterPort, rigPort, freq, power, fault, carrierAlwaysOn, noDde,
+                       noBroker, garble, journal});
 
     auto error = [&](const QString &text) {
         *message = text;
@@ -118,6 +128,15 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, SimOptions *op
         return error(QStringLiteral("--fault must be one of %1, not \"%2\"")
                          .arg(meterFaultNames().join(QStringLiteral(", ")), parser.value(fault)));
     parsed.meterFault = *mode;
+    parsed.garblePercent = parser.value(garble).toDouble(&ok);
+    if (!ok || !(parsed.garblePercent >= 0 && parsed.garblePercent <= 100))
+        return error(QStringLiteral("--garble must be a share from 0 to 100 percent, not \"%1\"")
+                         .arg(parser.value(garble)));
+    if (parser.isSet(garble) && parsed.meterFault != MeterFault::None)
+        return error(QStringLiteral("--garble and --fault cannot be combined"));
+    parsed.journal = parser.isSet(journal);
+    if (parsed.journal && !parser.isSet(garble))
+        return error(QStringLiteral("--journal needs --garble"));
     parsed.carrierAlwaysOn = parser.isSet(carrierAlwaysOn);
     parsed.ddeServers = !parser.isSet(noDde);
     parsed.brokerParty = !parser.isSet(noBroker);

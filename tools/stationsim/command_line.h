@@ -15,8 +15,10 @@ struct SimOptions {
     double carrierWatts = 10.0;
     bool carrierAlwaysOn = false; // the meter sees a carrier whether the radio is keyed or not
     MeterFault meterFault = MeterFault::None;
-    bool ddeServers = true;  // Commander and HRD on the session bus
-    bool brokerParty = true; // the rig-control party on the broker
+    bool ddeServers = true;   // Commander and HRD on the session bus
+    bool brokerParty = true;  // the rig-control party on the broker
+    double garblePercent = 0; // share of bad meter replies of every kind, mixed; 0 is none
+    bool journal = false;     // one "meter-reply <index> <kind>" line per command on stdout
 };
 
 enum class CommandLineOutcome {
