@@ -35,6 +35,9 @@ private slots:
         QTest::newRow("carriage return stops") << "5\r6" << 5.0;
         QTest::newRow("overflow clamps") << "1E999" << DBL_MAX;
         QTest::newRow("negative overflow clamps") << "-9e99999999" << -DBL_MAX;
+        QTest::newRow("exponent with leading zeros") << "1E0000002" << 100.0;
+        QTest::newRow("long mantissa, long exponent")
+            << "1" + QString(300, u'0') + "E-0000000300" << 1.0;
         QTest::newRow("meter field with blanks") << "  1.50" << 1.5;
     }
     void leadingNumber() {
