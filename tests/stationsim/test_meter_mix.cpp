@@ -4,6 +4,7 @@
 #include "tools/stationsim/meter_mix.h"
 #include "tools/stationsim/reply_format.h"
 
+#include <QSet>
 #include <QTest>
 
 using namespace tarvo::stationsim;
