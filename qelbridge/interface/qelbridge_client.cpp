@@ -2,7 +2,9 @@
 
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDeadlineTimer>
 #include <QEventLoop>
+#include <algorithm>
 
 #include "qelbridge/interface/qelbridge_names.h"
 #include "qelbridge_proxy.h"
@@ -45,13 +47,12 @@ QelConnectorHandle::~QelConnectorHandle() {
 std::unique_ptr<QelConnectorHandle> QelConnectorHandle::create(const QDBusConnection &bus,
                                                                QString *error) {
     QelBridgeProxy bridge(QString::fromLatin1(kServiceName), QString::fromLatin1(kRootPath), bus);
+    // One deadline for the whole creation. A broker that does not answer gets no second wait;
+    // an error that comes back at once could be retried within what is left of it.
+    const QDeadlineTimer deadline(kCallTimeoutMs);
+    bridge.setTimeout(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
     QDBusPendingReply<QDBusObjectPath> reply = bridge.CreateConnector();
     reply.waitForFinished();
-    // A broker that is just leaving drops the call; the bus then starts a fresh one.
-    if (reply.isError() && reply.error().type() == QDBusError::NoReply) {
-        reply = bridge.CreateConnector();
-        reply.waitForFinished();
-    }
     if (reply.isError()) {
         if (error)
             *error = reply.error().message();
@@ -62,6 +63,7 @@ std::unique_ptr<QelConnectorHandle> QelConnectorHandle::create(const QDBusConnec
 
 std::unique_ptr<QelManHandle> QelConnectorHandle::qelMan(QString *error) {
     QelConnectorProxy connector(QString::fromLatin1(kServiceName), m_path, m_bus);
+    connector.setTimeout(kCallTimeoutMs);
     QDBusPendingReply<QDBusObjectPath> reply = connector.QelMan();
     reply.waitForFinished();
     if (reply.isError()) {

@@ -19,6 +19,10 @@
 
 namespace qelbridge {
 
+// The longest the client waits for the broker on any one call, connector creation and the
+// QelMan read included. The broker answers at once; one that takes longer hangs.
+inline constexpr int kCallTimeoutMs = 5000;
+
 // Waits for `call` with an event loop running, so incoming calls (events) are served meanwhile.
 QDBusMessage waitServingEvents(const QDBusPendingCall &call);
 
@@ -41,7 +45,8 @@ private:
 // A connector, created in the broker (which the bus starts when it is not running).
 class QelConnectorHandle {
 public:
-    // Nullptr with `error` set when the broker cannot be reached or refuses the connector.
+    // Nullptr with `error` set when the broker cannot be reached, refuses the connector or
+    // does not answer within kCallTimeoutMs (starting it included).
     static std::unique_ptr<QelConnectorHandle> create(const QDBusConnection &bus,
                                                       QString *error = nullptr);
     ~QelConnectorHandle();

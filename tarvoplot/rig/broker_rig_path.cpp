@@ -13,9 +13,6 @@ namespace {
 
 const QString BrokerMissing = QStringLiteral("QEL broker not running.");
 
-// The broker answers at once; a call that takes longer than this is a broker that hangs.
-constexpr int CallTimeoutMs = 5000;
-
 bool succeeded(const QDBusPendingReply<> &reply) {
     QDBusPendingReply<> r = reply;
     r.waitForFinished();
@@ -46,8 +43,10 @@ qelbridge::QelManHandle *BrokerRigPath::readRig() {
     if (!link.connector)
         return nullptr;
     auto rig = link.connector->qelMan();
-    if (rig)
-        rig->rig().setTimeout(CallTimeoutMs);
+    // A read that fails keeps the reference we had: the unkey after it still has a way in.
+    if (!rig)
+        return nullptr;
+    rig->rig().setTimeout(qelbridge::kCallTimeoutMs);
     link.rig = std::move(rig); // the reference it replaces is released here
     return link.rig.get();
 }
@@ -84,21 +83,20 @@ bool BrokerRigPath::keyLine(int ptt) {
            succeeded(rig->rig().SetPTT(ptt));
 }
 
+void BrokerRigPath::Unkey() {
+    // On the reference already held, without reading QelMan or setting the mode first: one
+    // call, one bound. A broker that is stalled takes it when it runs again.
+    QelBrokerLink *link = m_window.BrokerLink.get();
+    if (link && link->rig)
+        succeeded(link->rig->rig().SetPTT(qelbridge::qelPTTRX));
+}
+
 bool BrokerRigPath::Transmit() {
     return keyLine(qelbridge::qelPTTTX);
 }
 
 bool BrokerRigPath::Receive() {
     return keyLine(qelbridge::qelPTTRX);
-}
-
-} // namespace tarvo
-
-namespace tarvo {
-
-void frmMain::SweepViaBroker() {
-    BrokerRigPath path(*this);
-    RunSweep(path);
 }
 
 } // namespace tarvo

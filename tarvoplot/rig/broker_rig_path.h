@@ -23,6 +23,7 @@ public:
     bool SetFreqMode(double tunedMHz) override;
     bool Transmit() override;
     bool Receive() override;
+    void Unkey() override;
     void Finish() override {}
     bool failureEndsSweep() const override { return true; }
     QString failureMessage() const override;

@@ -30,31 +30,30 @@ bool CommanderRigPath::SetFreqMode(double tunedMHz) {
     return true;
 }
 
+// A refused key or unkey does not stop the sweep, but the engine hears of it: after either
+// it sends one more receive, in case the carrier is on.
 bool CommanderRigPath::Transmit() {
-    SetTransmit();
-    return true;
+    return SetTransmit();
 }
 
 bool CommanderRigPath::Receive() {
-    SetReceive();
-    return true;
+    return SetReceive();
 }
 
 void CommanderRigPath::UpdateXCVRFreqMode(const QString &theFreq, const QString &theMode) {
     execute(CommanderFreqModeCommand(theFreq, theMode));
 }
 
-void CommanderRigPath::SetTransmit() {
-    execute(CommanderTransmitCommand());
+bool CommanderRigPath::SetTransmit() {
+    return execute(CommanderTransmitCommand());
 }
 
-void CommanderRigPath::SetReceive() {
-    execute(CommanderReceiveCommand());
+bool CommanderRigPath::SetReceive() {
+    return execute(CommanderReceiveCommand());
 }
 
-void CommanderRigPath::execute(const QString &command) {
-    if (m_window.Text8Link)
-        m_window.Text8Link->execute(command);
+bool CommanderRigPath::execute(const QString &command) {
+    return m_window.Text8Link && m_window.Text8Link->execute(command);
 }
 
 } // namespace tarvo

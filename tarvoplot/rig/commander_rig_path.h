@@ -7,8 +7,8 @@ namespace tarvo {
 class frmMain;
 
 // Commander reached through Text8's DDE link. The link is opened afresh at every sweep and
-// left open after it. Commander acts on its execute strings on its own time, so a command it
-// fails to take is not the sweep's concern: only a link that cannot be opened stops the sweep.
+// left open after it. A command Commander fails to take does not stop the sweep: only a link
+// that cannot be opened does.
 class CommanderRigPath : public RigPath {
 public:
     explicit CommanderRigPath(frmMain &window) : m_window(window) {}
@@ -18,15 +18,16 @@ public:
     bool SetFreqMode(double tunedMHz) override;
     bool Transmit() override;
     bool Receive() override;
+    void Unkey() override { SetReceive(); }
     void Finish() override {}
 
-    // The commands on the link; a failed execute is ignored.
+    // The commands on the link; false when Commander did not take it.
     void UpdateXCVRFreqMode(const QString &theFreq, const QString &theMode);
-    void SetTransmit();
-    void SetReceive();
+    bool SetTransmit();
+    bool SetReceive();
 
 private:
-    void execute(const QString &command);
+    bool execute(const QString &command);
     frmMain &m_window;
 };
 

@@ -40,12 +40,7 @@ void HrdRigPath::HRDSetFreqMode() {
 }
 
 bool HrdRigPath::HRDTransmit() {
-    if (execute(HrdTransmitCommand()))
-        return true;
-    // The key command may still reach the radio late (a server that answered too slowly), so
-    // one unkey goes after it before the sweep ends; whether that one is taken we cannot help.
-    execute(HrdReceiveCommand());
-    return false;
+    return execute(HrdTransmitCommand());
 }
 
 bool HrdRigPath::HRDReceive() {

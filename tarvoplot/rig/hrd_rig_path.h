@@ -18,6 +18,7 @@ public:
     bool SetFreqMode(double tunedMHz) override;
     bool Transmit() override { return HRDTransmit(); }
     bool Receive() override { return HRDReceive(); }
+    void Unkey() override { HRDReceive(); }
     void Finish() override {}
     bool failureEndsSweep() const override { return true; }
     QString failureMessage() const override;

@@ -53,6 +53,10 @@ bool KenwoodRigPath::Receive() {
     return write(RigReceiveCommand(m_window.Combo6->currentText()));
 }
 
+void KenwoodRigPath::Unkey() {
+    write(RigUnkeyCommand());
+}
+
 void KenwoodRigPath::Finish() {
     m_window.MSComm2->close();
 }

@@ -18,6 +18,8 @@ public:
     bool SetFreqMode(double tunedMHz) override;
     bool Transmit() override;
     bool Receive() override;
+    // "RX;" on both radios: the K2's "SW20;" toggles and would key a radio that is not keyed.
+    void Unkey() override;
     void Finish() override;
 
 private:

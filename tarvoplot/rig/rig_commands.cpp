@@ -64,6 +64,10 @@ QByteArray RigReceiveCommand(const QString &controlProgram) {
     return {};
 }
 
+QByteArray RigUnkeyCommand() {
+    return "RX;";
+}
+
 int ComPortNumber(const QString &rigComPortText) {
     int16_t port = 0;
     return RoundToInt16(LeadingNumber(QStringView(rigComPortText).right(2)), &port) ? port : 0;

@@ -24,6 +24,8 @@ QByteArray KenwoodSetMode(int mode);
 // "K2" (it toggles), nothing for any other text.
 QByteArray RigTransmitCommand(const QString &controlProgram);
 QByteArray RigReceiveCommand(const QString &controlProgram);
+// The unkey that cannot key: "RX;", which the K2 takes as well as a Kenwood radio does.
+QByteArray RigUnkeyCommand();
 
 // A port number from a port list text ("Com10" gives 10, "Com09 " gives 9).
 int ComPortNumber(const QString &rigComPortText);

@@ -26,6 +26,12 @@ QString CommandLineHelp() {
         "  -h, --help         show this help and exit\n"
         "  -v, --version      show the version and exit\n"
         "\n"
+        "Exit status of --sweep:\n"
+        "  0  every point has a reading from the meter\n"
+        "  3  some points have no reading (the CSV is written; the count goes to stderr)\n"
+        "  1  no point has a reading, or the sweep could not run (the message goes to stderr)\n"
+        "  2  a mistake on the command line\n"
+        "\n"
         "Serial port N (\"Com0N\") is the device that DIR/ports/comN links to, or\n"
         "/dev/ttyS(N-1) when there is no such link.\n");
 }

@@ -68,12 +68,14 @@ public:
     void cmdRun_Click();
     void cmdStop_Click();
     void cmdReset_Click();
+    // Runs one sweep over the path; Run picks the path from the Control Pgm box.
     void RunSweep(RigPath &path);
-    void SweepViaRig();
-    void SweepViaCommander();
-    void SweepViaHRD();
-    void SweepViaBroker();
     bool sweepRunning() const { return m_sweepRunning; }
+    // When a key command of the running sweep may have reached the radio and no unkey surely
+    // did: one unkey through the sweep's path, and Text7 white again. Nothing otherwise.
+    void UnkeyIfKeyed();
+    // Points of the last sweep whose meter read accepted a reply.
+    int pointsWithReading() const { return m_pointsWithReading; }
     // The chart of the current parameter, rebuilt.
     void RedrawChart();
 
@@ -168,8 +170,6 @@ private:
     void RangeBoxChanged(QLineEdit *box, double &member);
     void OpenExportDialog(QWidget *chart);
     void ResetSmithImage();
-    // Control paths that join through their own adapters ("QEL", "DXLabs", "HRD").
-    void RunOtherPath(const QString &controlProgram);
     void SetSweepControlsEnabled(bool enabled);
     void SetText7Keyed(bool keyed);
 
@@ -190,6 +190,9 @@ private:
     bool m_sweepRunning = false;
     bool m_stopRequested = false;
     bool m_closing = false;
+    RigPath *m_activePath = nullptr; // the path of the running sweep
+    bool m_keyMayBeOn = false;       // a key went out and no unkey surely followed
+    int m_pointsWithReading = 0;
     // Twips last set from the settings; kept exactly while the window stays where they put it.
     double m_outerHeightTwips = 0;
     double m_leftTwips = -1;

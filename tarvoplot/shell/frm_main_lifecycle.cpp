@@ -143,6 +143,9 @@ void frmMain::mnuAbout_Click() {
 }
 
 void frmMain::closeEvent(QCloseEvent *event) {
+    // A sweep may be waiting with the carrier on (a message box after a failed step): off
+    // first, while the port and links are still there.
+    UnkeyIfKeyed();
     SaveSettings();
     // A sweep waiting between points sees this and stops sending anything.
     m_closing = true;

@@ -2,6 +2,7 @@
 #include "tarvoplot/shell/command_line.h"
 #include "tarvoplot/shell/frm_main.h"
 
+#include "platform/signals/quit_on_signals.h"
 #include "platform/ui/classic_metrics_style.h"
 
 #include <QApplication>
@@ -47,7 +48,7 @@ int main(int argc, char **argv) {
         return 0;
     case tarvo::CommandLineResult::Error:
         std::fprintf(stderr, "tarvoplot: %s\n", qPrintable(error));
-        return 2;
+        return tarvo::BatchExitUsage;
     }
 
     if (options.batchSweep)
@@ -56,6 +57,9 @@ int main(int argc, char **argv) {
     QApplication::setStyle(
         new tarvo::ClassicMetricsStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     tarvo::frmMain window(tarvo::ShellEnvironment{options.configDir, {}});
+    // Ended from outside, the program leaves as closing its window does: carrier off,
+    // settings written, ports closed, exit code 0.
+    tarvo::QuitOnSignals closeOnSignals([&window] { window.close(); });
     window.show();
     return app.exec();
 }

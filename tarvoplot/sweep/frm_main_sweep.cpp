@@ -1,6 +1,6 @@
 // The sweep engine: Run, Stop and the point cycle shared by every control path.
 #include "tarvoplot/meter/format_pattern.h"
-#include "tarvoplot/rig/kenwood_rig_path.h"
+#include "tarvoplot/rig/control_paths.h"
 #include "tarvoplot/shell/frm_main.h"
 #include "tarvoplot/sweep/rig_path.h"
 #include "tarvoplot/sweep/sweep_clock.h"
@@ -18,14 +18,12 @@ void frmMain::cmdRun_Click() {
     if (m_sweepRunning)
         return;
     Sweep.ResetSweep();
+    m_pointsWithReading = 0;
     LoadGraphData();
     ResetSmithImage();
     Timer1->stop();
-    const QString path = Combo6->currentText();
-    if (path == u"Kenwood" || path == u"K2")
-        SweepViaRig();
-    else
-        RunOtherPath(path);
+    if (auto path = MakeRigPath(Combo6->currentText(), *this))
+        RunSweep(*path);
     if (!m_closing)
         Timer1->start();
 }
@@ -40,11 +38,6 @@ void frmMain::cmdReset_Click() {
     LoadGraphData();
 }
 
-void frmMain::SweepViaRig() {
-    KenwoodRigPath path(*this);
-    RunSweep(path);
-}
-
 void frmMain::SetSweepControlsEnabled(bool enabled) {
     // While a sweep runs its range and data set stay as they were when it started, so the
     // controls that would re-create or clear them wait until it ends.
@@ -57,6 +50,18 @@ void frmMain::SetText7Keyed(bool keyed) {
     Text7->setStyleSheet(
         keyed ? QStringLiteral("QLineEdit { background-color: rgb(255,128,128); color: black; }")
               : QStringLiteral("QLineEdit { background-color: rgb(255,255,255); color: black; }"));
+    // Key, dwell and unkey block the thread, so no paint event would come before the colour
+    // changes back: draw it now, or the operator never sees that the carrier is on.
+    if (Text7->isVisible())
+        Text7->repaint();
+}
+
+void frmMain::UnkeyIfKeyed() {
+    if (!m_keyMayBeOn || !m_activePath)
+        return;
+    m_keyMayBeOn = false; // one attempt: a path that cannot unkey now will not later either
+    m_activePath->Unkey();
+    SetText7Keyed(false);
 }
 
 void frmMain::SampleWait(int seconds) {
@@ -76,10 +81,14 @@ void frmMain::RedrawChart() {
 void frmMain::RunSweep(RigPath &path) {
     m_sweepRunning = true;
     m_stopRequested = false;
+    m_activePath = &path;
+    m_keyMayBeOn = false;
     SetSweepControlsEnabled(false);
     struct Finally {
         frmMain *w;
         ~Finally() {
+            w->UnkeyIfKeyed(); // whatever way the sweep left, the carrier is off
+            w->m_activePath = nullptr;
             w->m_sweepRunning = false;
             if (!w->m_closing)
                 w->SetSweepControlsEnabled(true);
@@ -89,10 +98,13 @@ void frmMain::RunSweep(RigPath &path) {
     if (!path.Prepare())
         return;
     const PathTimings t = path.timings();
+    // On the paths where a failed step ends the sweep: the carrier off first, then the message
+    // (the box waits for OK, and the station must not wait keyed with it).
     auto failed = [&](bool ok) {
         if (ok || !path.failureEndsSweep())
             return false;
-        SetText7Keyed(false); // the sweep ends here, keyed or not
+        UnkeyIfKeyed();
+        SetText7Keyed(false);
         ShowMessage(path.failureMessage());
         return true;
     };
@@ -113,17 +125,29 @@ void frmMain::RunSweep(RigPath &path) {
         SetText7Keyed(true);
         if (t.pauseBeforeKeyMs > 0)
             clock().sleep(t.pauseBeforeKeyMs);
-        if (failed(path.Transmit()))
+        m_keyMayBeOn = true; // from here the command may reach the radio, failed or not
+        const bool keyed = path.Transmit();
+        if (failed(keyed))
             return;
         clock().sleep(t.dwellMs);
         ReadMeter();
-        if (failed(path.Receive()))
-            return;
+        const bool reading = !Meter.LastReply.isEmpty();
+        if (keyed) {
+            const bool unkeyed = path.Receive();
+            if (unkeyed)
+                m_keyMayBeOn = false;
+            else if (failed(unkeyed))
+                return;
+        }
+        // A failed key or unkey on a path that goes on: the safe unkey, never a second toggle.
+        UnkeyIfKeyed();
         if (t.pauseAfterUnkeyMs > 0)
             clock().sleep(t.pauseAfterUnkeyMs);
         SetText7Keyed(false);
 
         Sweep.StorePoint(Meter);
+        if (reading)
+            ++m_pointsWithReading;
         RedrawChart();
         if (m_stopRequested)
             break;

@@ -23,6 +23,11 @@ public:
     virtual bool SetFreqMode(double tunedMHz) = 0;
     virtual bool Transmit() = 0;
     virtual bool Receive() = 0;
+    // The carrier off, once, when a key command may have reached the radio and no Receive
+    // surely did: a failed step, a key that failed, Stop or the window closing. It must not
+    // be able to key a radio that is not keyed, must not wait longer than one call's bound,
+    // and its own failure is nobody's business but the radio's.
+    virtual void Unkey() = 0;
     virtual void Finish() = 0;
     // True on paths where a failing step ends the sweep with failureMessage().
     virtual bool failureEndsSweep() const { return false; }

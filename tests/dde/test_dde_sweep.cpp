@@ -253,9 +253,11 @@ private slots:
         QTest::newRow("HRD transmit refused: the sweep ends")
             << "HRD" << QStringList{"butn tx=on"} << hrdPoint("14000000", "CW")
             << QStringList{HrdMissing} << 0;
+        // A failed unkey is tried once more before the sweep ends.
         QTest::newRow("HRD receive refused: the sweep ends")
-            << "HRD" << QStringList{"butn tx=off"} << hrdPoint("14000000", "CW")
-            << QStringList{HrdMissing} << 0;
+            << "HRD" << QStringList{"butn tx=off"}
+            << hrdPoint("14000000", "CW") + QStringList{"butn tx=off"} << QStringList{HrdMissing}
+            << 0;
         QTest::newRow("Commander refuses everything: ignored")
             << "DXLabs" << QStringList{"000"}
             << commanderPoint("14000", "<xcvrmode:2>CW") + commanderPoint("14050", "<xcvrmode:2>CW")

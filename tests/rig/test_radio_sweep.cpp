@@ -44,6 +44,7 @@ public:
         m_log << "unkey";
         return true;
     }
+    void Unkey() override { m_log << "safe unkey"; }
     void Finish() override { m_log << "finish"; }
 
 private:

@@ -1,4 +1,5 @@
 // The command line: --config-dir, --help, --version and mistakes.
+#include "tarvoplot/shell/batch_sweep.h"
 #include "tarvoplot/shell/command_line.h"
 
 #include <QTemporaryDir>
@@ -9,6 +10,23 @@ using namespace tarvo;
 class TestCommandLine : public QObject {
     Q_OBJECT
 private slots:
+    void batchExitCodes_data() {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("missing");
+        QTest::addColumn<int>("code");
+        QTest::newRow("every point read") << 5 << 0 << 0;
+        QTest::newRow("one point without") << 5 << 1 << 3;
+        QTest::newRow("all but one without") << 5 << 4 << 3;
+        QTest::newRow("none read") << 5 << 5 << 1;
+        QTest::newRow("the only point without") << 1 << 1 << 1;
+    }
+    void batchExitCodes() {
+        QFETCH(int, points);
+        QFETCH(int, missing);
+        QFETCH(int, code);
+        QCOMPARE(tarvo::BatchExitCode(points, missing), code);
+    }
+
     void results_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("result");

@@ -100,9 +100,9 @@ void PortClient::close() {
     m_fd = -1;
 }
 
-bool PortClient::write(const QByteArray &bytes) {
+bool PortClient::write(const QByteArray &bytes, int timeoutMs) {
     qsizetype done = 0;
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(timeoutMs);
     while (done < bytes.size() && !deadline.hasExpired()) {
         const ssize_t n = ::write(m_fd, bytes.constData() + done, bytes.size() - done);
         if (n > 0) {

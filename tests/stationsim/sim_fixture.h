@@ -52,7 +52,7 @@ public:
 
     bool open(const QString &device);
     void close();
-    bool write(const QByteArray &bytes);
+    bool write(const QByteArray &bytes, int timeoutMs = 10000);
     // Drops whatever the meter sent and we have not read.
     void discardInput();
     // Reads until `count` bytes have come or `timeoutMs` has passed, then takes whatever

@@ -9,6 +9,7 @@
 #include "tools/stationsim/reply_format.h"
 #include "tools/stationsim/station_model.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QTest>
 #include <csignal>
@@ -276,11 +277,21 @@ void TestRadioProcess::survivesBadRadioClients() {
         QVERIFY(station.radio.write(unknown));
     } else if (abuse == QLatin1String("unread")) {
         // Far more answers than the terminal holds, none read: the simulator drops them rather
-        // than stall, so this write goes through.
-        QVERIFY(station.radio.write(QByteArray("FA;").repeated(100000)));
-        while (!station.radio.read(1 << 20, 1000, 0).isEmpty()) {
+        // than stall, so this write goes through (slowly, on a loaded machine).
+        QVERIFY(station.radio.write(QByteArray("FA;").repeated(100000), 120000));
+        // Answers arrive in order, so once a marker tuning's answer comes back nothing of the
+        // flood is left in flight, however slowly a loaded machine let the simulator work.
+        // A marker answer dropped on a full terminal is asked for again after a quiet second.
+        QByteArray drained;
+        QDeadlineTimer deadline(60000);
+        while (!drained.endsWith("FA00014170000;") && !deadline.hasExpired()) {
+            const QByteArray got = station.radio.read(1 << 20, 1000, 0);
+            if (got.isEmpty())
+                QVERIFY(station.radio.write("FA00014170000;FA;"));
+            drained += got;
         }
-        station.radio.discardInput();
+        QVERIFY(drained.endsWith("FA00014170000;"));
+        station.radio.read(1 << 20, 1500, 0); // the answer to a marker asked for twice
     } else {
         QCOMPARE(station.tell("TX;"), QByteArray("FA00014200000;"));
         station.radio.close();

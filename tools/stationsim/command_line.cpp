@@ -67,8 +67,14 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, SimOptions *op
         QStringLiteral("Print \"meter-reply <index> <kind>\" for every meter command (needs "
                        "--garble); the kinds are good, garbled, short, long, late, missing and "
                        "after-late."));
+    const QCommandLineOption ddeFailOnce(
+        QStringLiteral("dde-fail-once"),
+        QStringLiteral("The first Commander or HRD command starting with TEXT is answered with "
+                       "an error: a key is acted on first (it reached the radio, its answer did "
+                       "not), anything else is not."),
+        QStringLiteral("TEXT"));
     parser.addOptions({configDir, meterPort, rigPort, freq, power, fault, carrierAlwaysOn, noDde,
-                       noBroker, garble, journal});
+                       noBroker, garble, journal, ddeFailOnce});
 
     auto error = [&](const QString &text) {
         *message = text;
@@ -140,6 +146,7 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, SimOptions *op
     parsed.carrierAlwaysOn = parser.isSet(carrierAlwaysOn);
     parsed.ddeServers = !parser.isSet(noDde);
     parsed.brokerParty = !parser.isSet(noBroker);
+    parsed.ddeFailOnce = parser.value(ddeFailOnce);
 
     *options = parsed;
     return CommandLineOutcome::Run;

@@ -19,6 +19,8 @@ struct SimOptions {
     bool brokerParty = true;  // the rig-control party on the broker
     double garblePercent = 0; // share of bad meter replies of every kind, mixed; 0 is none
     bool journal = false;     // one "meter-reply <index> <kind>" line per command on stdout
+    // The first Commander or HRD execute starting with this fails (see StationDdeServer).
+    QString ddeFailOnce;
 };
 
 enum class CommandLineOutcome {

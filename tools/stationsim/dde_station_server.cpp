@@ -33,6 +33,12 @@ DdeAnswer StationDdeServer::onExecute(const QString &command) {
         emit commandIgnored(command);
         return DdeAnswer::Refused;
     }
+    if (!m_failOnce.isEmpty() && command.startsWith(m_failOnce)) {
+        m_failOnce.clear();
+        if (request.transmit)
+            m_station.setKeyed(true);
+        return DdeAnswer::Refused;
+    }
     if (request.frequencyHz > 0)
         m_station.setFrequencyMHz(static_cast<double>(request.frequencyHz) / 1e6);
     if (!request.mode.isEmpty())

@@ -23,6 +23,10 @@ public:
     QString modeText() const { return m_mode; }
     quint64 commandsIgnored() const { return m_ignored; }
 
+    // The first command starting with `prefix` gets an error answer; a key is acted on before
+    // it, any other command is not: the worst each step can do to the station.
+    void failOnce(const QString &prefix) { m_failOnce = prefix; }
+
 signals:
     void commandIgnored(const QString &text);
 
@@ -36,6 +40,7 @@ private:
     StationModel &m_station;
     QString m_mode = QStringLiteral("CW");
     quint64 m_ignored = 0;
+    QString m_failOnce;
 };
 
 } // namespace tarvo::stationsim

@@ -2,7 +2,8 @@
 
 namespace tarvo::stationsim {
 
-StationDdeServers startStationDdeServers(const QDBusConnection &bus, StationModel &station) {
+StationDdeServers startStationDdeServers(const QDBusConnection &bus, StationModel &station,
+                                         const QString &failOnce) {
     StationDdeServers servers;
     if (!bus.isConnected()) {
         servers.announcements << QStringLiteral("dde: no D-Bus session bus, so Commander and "
@@ -13,6 +14,7 @@ StationDdeServers startStationDdeServers(const QDBusConnection &bus, StationMode
     for (const auto &[program, label] : {std::pair{Program::Commander, QStringLiteral("commander")},
                                          std::pair{Program::Hrd, QStringLiteral("hrd")}}) {
         auto server = std::make_shared<StationDdeServer>(program, bus, station);
+        server->failOnce(failOnce);
         QString error;
         if (!server->start(&error)) {
             servers.problems << QStringLiteral("%1 not served: %2").arg(label, error);

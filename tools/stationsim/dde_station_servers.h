@@ -19,6 +19,7 @@ struct StationDdeServers {
     QStringList announcements;
 };
 
-StationDdeServers startStationDdeServers(const QDBusConnection &bus, StationModel &station);
+StationDdeServers startStationDdeServers(const QDBusConnection &bus, StationModel &station,
+                                         const QString &failOnce = {});
 
 } // namespace tarvo::stationsim

@@ -13,11 +13,11 @@
 
 #include "platform/pty/pseudo_terminal.h"
 #include "platform/serial/port_map.h"
+#include "platform/signals/quit_on_signals.h"
 #include "tools/stationsim/broker_party.h"
 #include "tools/stationsim/command_line.h"
 #include "tools/stationsim/dde_station_servers.h"
 #include "tools/stationsim/meter_responder.h"
-#include "tools/stationsim/quit_on_signals.h"
 #include "tools/stationsim/radio_responder.h"
 #include "tools/stationsim/station_model.h"
 
@@ -81,8 +81,8 @@ int main(int argc, char **argv) {
 
     QuitOnSignals quitOnSignals;
     if (!quitOnSignals.isInstalled())
-        return fail(
-            QStringLiteral("cannot catch SIGTERM and SIGINT: %1").arg(quitOnSignals.error()));
+        return fail(QStringLiteral("cannot catch SIGTERM, SIGINT and SIGHUP: %1")
+                        .arg(quitOnSignals.error()));
 
     const QString portsDir = PortMap(options.configDir).portsDir();
     PseudoTerminal meterPort;
@@ -138,7 +138,8 @@ int main(int argc, char **argv) {
 
     StationDdeServers ddeServers;
     if (options.ddeServers) {
-        ddeServers = startStationDdeServers(QDBusConnection::sessionBus(), station);
+        ddeServers =
+            startStationDdeServers(QDBusConnection::sessionBus(), station, options.ddeFailOnce);
         for (const QString &problem : std::as_const(ddeServers.problems))
             std::fprintf(stderr, "stationsim: %s\n", qPrintable(problem));
         for (const auto &server : std::as_const(ddeServers.running))

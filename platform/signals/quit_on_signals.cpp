@@ -1,4 +1,4 @@
-#include "tools/stationsim/quit_on_signals.h"
+#include "platform/signals/quit_on_signals.h"
 
 #include <QCoreApplication>
 #include <cerrno>
@@ -7,9 +7,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace tarvo::stationsim {
+namespace tarvo {
 
 namespace {
+
+constexpr int Signals[] = {SIGTERM, SIGINT, SIGHUP};
 
 int g_pipe[2] = {-1, -1};
 
@@ -22,7 +24,10 @@ void onSignal(int) {
 
 } // namespace
 
-QuitOnSignals::QuitOnSignals() {
+QuitOnSignals::QuitOnSignals(std::function<void()> onSignalCall)
+    : m_onSignal(std::move(onSignalCall)) {
+    if (!m_onSignal)
+        m_onSignal = [] { QCoreApplication::quit(); };
     if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         m_error = QString::fromLocal8Bit(std::strerror(errno));
         return;
@@ -31,22 +36,24 @@ QuitOnSignals::QuitOnSignals() {
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    if (::sigaction(SIGTERM, &action, nullptr) != 0 || ::sigaction(SIGINT, &action, nullptr) != 0) {
-        m_error = QString::fromLocal8Bit(std::strerror(errno));
-        return;
+    for (int signal : Signals) {
+        if (::sigaction(signal, &action, nullptr) != 0) {
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+            return;
+        }
     }
     m_notifier = std::make_unique<QSocketNotifier>(g_pipe[0], QSocketNotifier::Read);
-    connect(m_notifier.get(), &QSocketNotifier::activated, this, [] {
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] {
         char drain[64];
         while (::read(g_pipe[0], drain, sizeof drain) > 0) {
         }
-        QCoreApplication::quit();
+        m_onSignal();
     });
 }
 
 QuitOnSignals::~QuitOnSignals() {
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGINT, SIG_DFL);
+    for (int signal : Signals)
+        std::signal(signal, SIG_DFL);
     m_notifier.reset();
     for (int &fd : g_pipe) {
         if (fd >= 0)
@@ -55,4 +62,4 @@ QuitOnSignals::~QuitOnSignals() {
     }
 }
 
-} // namespace tarvo::stationsim
+} // namespace tarvo

@@ -1,0 +1,45 @@
+#include "tarvoplot/rig/control_paths.h"
+
+#include "tarvoplot/rig/broker_rig_path.h"
+#include "tarvoplot/rig/commander_rig_path.h"
+#include "tarvoplot/rig/hrd_rig_path.h"
+#include "tarvoplot/rig/kenwood_rig_path.h"
+
+#include <array>
+
+namespace tarvo {
+
+namespace {
+
+template <class Path> std::unique_ptr<RigPath> make(frmMain &window) {
+    return std::make_unique<Path>(window);
+}
+
+// Control Pgm text -> adapter. A new path is one line here and its RigPath class.
+constexpr std::array Paths{
+    ControlPath{u"QEL", make<BrokerRigPath>}, ControlPath{u"DXLabs", make<CommanderRigPath>},
+    ControlPath{u"HRD", make<HrdRigPath>},    ControlPath{u"Kenwood", make<KenwoodRigPath>},
+    ControlPath{u"K2", make<KenwoodRigPath>},
+};
+
+} // namespace
+
+std::span<const ControlPath> ControlPaths() {
+    return Paths;
+}
+
+QStringList ControlPathNames() {
+    QStringList names;
+    for (const ControlPath &path : Paths)
+        names << path.name.toString();
+    return names;
+}
+
+std::unique_ptr<RigPath> MakeRigPath(const QString &controlProgram, frmMain &window) {
+    for (const ControlPath &path : Paths)
+        if (path.name == controlProgram)
+            return path.make(window);
+    return nullptr;
+}
+
+} // namespace tarvo

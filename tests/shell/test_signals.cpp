@@ -1,0 +1,102 @@
+// tarvoplot as a process ended by a signal, and batch mode's exit codes when the meter gives
+// no reading: a pseudo-terminal meter and radio stand in for the station.
+#include "support/batch_run.h"
+#include "support/pty_meter.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+
+class TestSignals : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir *dir = nullptr;
+    PtyMeter *meter = nullptr;
+    PtyMeter *radio = nullptr; // records what goes to the rig port
+
+    QString csvPath() const { return dir->filePath("out.csv"); }
+    QStringList batchArgs() const {
+        return {"--sweep", "--csv",  csvPath(), "--start",      "14.05",    "--stop",
+                "14.25",   "--step", "50",      "--config-dir", dir->path()};
+    }
+    // Sends the signal once the program talks to the meter, so it is up and listening.
+    void signalWhenPolled(QProcess &p, int signal) {
+        QTRY_VERIFY_WITH_TIMEOUT(meter->commandsSeen() > 0, 60000);
+        ::kill(static_cast<pid_t>(p.processId()), signal);
+    }
+
+private slots:
+    void init() {
+        dir = new QTemporaryDir;
+        meter = new PtyMeter;
+        radio = new PtyMeter;
+        QVERIFY(meter->start(dir->path(), 1));
+        QVERIFY(radio->start(dir->path(), 2));
+        QVERIFY(WriteBatchConfig(dir->path(), "Kenwood"));
+    }
+    void cleanup() {
+        delete radio;
+        delete meter;
+        delete dir;
+    }
+
+    void windowClosesOnSignal_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void windowClosesOnSignal() {
+        QFETCH(int, signal);
+        meter->setFallbackReply(MeterReply(10.0, 60.0, 20.0, 40.0, 1.30));
+        QFile::remove(dir->filePath("config.ini"));
+        QProcess p;
+        p.start(BinaryPath("tarvoplot"), {"--config-dir", dir->path()});
+        signalWhenPolled(p, signal);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        // The settings were written on the way out, as closing the window writes them.
+        QVERIFY(QFile::exists(dir->filePath("config.ini")));
+    }
+
+    void batchStoppedBySignal() {
+        meter->setFallbackReply(MeterReply(10.0, 60.0, 20.0, 40.0, 1.30));
+        QProcess p;
+        p.start(BinaryPath("tarvoplot"), batchArgs());
+        signalWhenPolled(p, SIGTERM); // the meter is read only once the sweep runs
+        QVERIFY(p.waitForFinished(60000));
+        const QByteArray err = p.readAllStandardError();
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        // The point in progress is finished and unkeyed; the rest had no reading.
+        QVERIFY2(p.exitCode() == 3, err.constData());
+        QVERIFY2(err.contains("of 5 points had no reading"), err.constData());
+        QVERIFY(radio->received().endsWith("RX;"));
+        QFile csv(csvPath());
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        QCOMPARE(CsvPoints(csv.readAll()).size(), 5);
+    }
+
+    void batchWithASilentMeter() {
+        // No fallback reply: the meter never answers.
+        const BatchRun r = RunTarvoplot(batchArgs());
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.stdErr.contains("5 of 5 points had no reading"), r.stdErr.constData());
+        QVERIFY(QFile::exists(csvPath())); // written all the same: nothing is lost
+        QCOMPARE(radio->received().count("TX;"), 5);
+    }
+
+    void helpStatesTheExitCodes() {
+        QProcess p;
+        p.start(BinaryPath("tarvoplot"), {"--help"});
+        QVERIFY(p.waitForFinished(30000));
+        const QByteArray out = p.readAllStandardOutput();
+        for (const char *line : {"0  every point has a reading", "3  some points have no reading",
+                                 "1  no point has a reading", "2  a mistake on the command line"})
+            QVERIFY2(out.contains(line), line);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSignals)
+#include "test_signals.moc"
