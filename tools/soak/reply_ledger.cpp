@@ -4,6 +4,10 @@
 
 namespace tarvo::soak {
 
+namespace {
+constexpr qsizetype kMostMismatchesKept = 20;
+}
+
 void ReplyLedger::addJournalLine(const QByteArray &line) {
     const QList<QByteArray> words = line.trimmed().split(' ');
     if (words.size() != 3 || words[0] != "meter-reply")
@@ -21,18 +25,21 @@ void ReplyLedger::addJournalLine(const QByteArray &line) {
     pair();
 }
 
-void ReplyLedger::addReading(bool accepted) {
+void ReplyLedger::addReading(bool accepted, const QByteArray &note) {
     ++m_readings;
     if (accepted)
         ++m_accepted;
-    m_outcomes.push_back(accepted);
+    m_outcomes.emplace_back(accepted, note);
     pair();
 }
 
 void ReplyLedger::pair() {
     while (!m_kinds.empty() && !m_outcomes.empty()) {
         const bool good = m_kinds.front() == "good";
-        const bool accepted = m_outcomes.front();
+        const auto [accepted, note] = m_outcomes.front();
+        if (good != accepted && m_mismatches.size() < kMostMismatchesKept)
+            m_mismatches << m_kinds.front() +
+                                (accepted ? " reply accepted, " : " reply refused, ") + note;
         m_kinds.pop_front();
         m_outcomes.pop_front();
         if (good)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <deque>
 
@@ -13,7 +14,8 @@ class ReplyLedger {
 public:
     // One journal line; lines that are not meter-reply lines are ignored.
     void addJournalLine(const QByteArray &line);
-    void addReading(bool accepted);
+    // `note` says when and what was read, for the list of mismatches.
+    void addReading(bool accepted, const QByteArray &note = QByteArray());
 
     qint64 readings() const { return m_readings; }
     qint64 accepted() const { return m_accepted; }
@@ -31,12 +33,15 @@ public:
     qint64 unpairedReadings() const { return static_cast<qint64>(m_outcomes.size()); }
     // Journal lines out of order (an index other than the next one expected).
     qint64 journalGaps() const { return m_gaps; }
+    // The first few readings whose outcome did not match what was sent: kind and note.
+    const QList<QByteArray> &mismatches() const { return m_mismatches; }
 
 private:
     void pair();
 
     std::deque<QByteArray> m_kinds;
-    std::deque<bool> m_outcomes;
+    std::deque<std::pair<bool, QByteArray>> m_outcomes;
+    QList<QByteArray> m_mismatches;
     qint64 m_nextIndex = 0;
     qint64 m_gaps = 0;
     qint64 m_readings = 0;

@@ -89,9 +89,13 @@ void SoakRun::readJournal() {
     }
 }
 
-void SoakRun::onReading(bool accepted, qint64 elapsedMs) {
-    m_ledger.addReading(accepted);
+void SoakRun::onReading(bool accepted, qsizetype bytesRead, qint64 elapsedMs) {
     const qint64 now = m_clock.elapsed();
+    m_ledger.addReading(accepted, QStringLiteral("t=%1: %2 bytes read, the reading took %3 ms")
+                                      .arg(clockText(now / 60000.0))
+                                      .arg(bytesRead)
+                                      .arg(elapsedMs)
+                                      .toLatin1());
     noteStall(elapsedMs - kReplyWaitMs, now);
     // The gap from the end of one reading to the start of the next, while idle.
     if (!m_inSweep && m_lastReadingEndMs >= 0)
@@ -100,8 +104,12 @@ void SoakRun::onReading(bool accepted, qint64 elapsedMs) {
 }
 
 void SoakRun::noteStall(qint64 stallMs, qint64 atMs) {
-    if (stallMs > kLongestStallMs)
+    if (stallMs > kLongestStallMs) {
         ++m_stallsOverLimit;
+        std::printf("soak: t=%s the poll stalled %lld ms\n", qPrintable(clockText(atMs / 60000.0)),
+                    static_cast<long long>(stallMs));
+        std::fflush(stdout);
+    }
     if (stallMs > m_longestStallMs) {
         m_longestStallMs = stallMs;
         m_longestStallAtMs = atMs;
@@ -248,8 +256,8 @@ int SoakRun::run() {
                 m_options.minutes, m_options.garblePercent, m_options.sweepEveryMinutes);
     m_window = std::make_unique<frmMain>(ShellEnvironment{m_dir.path(), {}});
     connect(m_window.get(), &frmMain::meterReplyRead, this,
-            [this](const QByteArray &, bool accepted, qint64 elapsedMs) {
-                onReading(accepted, elapsedMs);
+            [this](const QByteArray &reply, bool accepted, qint64 elapsedMs) {
+                onReading(accepted, reply.size(), elapsedMs);
             });
     m_window->show();      // start-up: settings, chart, meter port, poll
     printFigures("start"); // the CPU share of this line is that of starting up
@@ -286,6 +294,8 @@ int SoakRun::run() {
         m_clock.elapsed() > 0 ? 100.0 * (m_endFigures.cpuSeconds - m_startFigures.cpuSeconds) /
                                     (m_clock.elapsed() / 1000.0)
                               : 0.0);
+    for (const QByteArray &line : m_ledger.mismatches())
+        std::printf("soak: mismatch: %s\n", line.constData());
     const QString result = verdict();
     std::printf("soak: verdict %s\n", qPrintable(result));
     std::fflush(stdout);

@@ -29,7 +29,7 @@ public:
 private:
     bool startSimulator(QString *error);
     void readJournal();
-    void onReading(bool accepted, qint64 elapsedMs);
+    void onReading(bool accepted, qsizetype bytesRead, qint64 elapsedMs);
     void noteStall(qint64 stallMs, qint64 atMs);
     void tick();
     void sweepOnce();
