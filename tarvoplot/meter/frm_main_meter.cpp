@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -30,13 +31,17 @@ void frmMain::Timer1_Timer() {
 }
 
 void frmMain::ReadMeter() {
+    QElapsedTimer held;
+    held.start();
     Timer1->stop();
     MSComm1->discardBuffers();
     Meter.LastReply.clear();
-    if (MSComm1->isOpen()) {
+    const bool portOpen = MSComm1->isOpen();
+    QByteArray reply;
+    if (portOpen) {
         MSComm1->write(chkVersion->isChecked() ? QByteArrayLiteral("P") : QByteArrayLiteral(";P?"));
         clock().sleep(MeterReplyWaitMs);
-        const QByteArray reply = MSComm1->readAll();
+        reply = MSComm1->readAll();
         if (TakeReply(Meter, reply)) {
             Picture5->show();
             Label31->setText(Meter.LastReply);
@@ -46,6 +51,8 @@ void frmMain::ReadMeter() {
         }
     }
     Timer1->start();
+    if (portOpen)
+        emit meterReplyRead(reply, !Meter.LastReply.isEmpty(), held.elapsed());
 }
 
 void frmMain::ShowReadouts() {

@@ -76,14 +76,10 @@ double scanLeadingNumber(QStringView text, bool *found) {
             e = next();
         }
         if (isDigit(e)) {
-            // Leading zeros say nothing about the exponent's size; beyond 6 significant digits
-            // it overflows or underflows either way.
-            int digits = 0;
+            // Every digit goes to strtod, which saturates a huge exponent itself: cutting it
+            // short would read "1E0000002" as 1, and misjudge a long mantissa's scale.
             while (isDigit(e)) {
-                if (digits < 6 && (digits > 0 || e != u'0')) {
-                    exponent.push_back(static_cast<char>(e.unicode()));
-                    ++digits;
-                }
+                exponent.push_back(static_cast<char>(e.unicode()));
                 ++i;
                 e = next();
             }

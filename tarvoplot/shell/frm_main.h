@@ -60,6 +60,8 @@ public:
 
     // Start-up: settings, sweep range, chart, meter port, poll timer.
     void StartUp();
+    // Start-up's first steps: read config.ini and apply what it holds to the controls.
+    void RestoreSettings();
     void SaveSettings();
     void ReadMeter();
     bool OpenMeterPort();
@@ -207,6 +209,13 @@ private:
 
 public:
     void ShowMessage(const QString &text);
+
+signals:
+    // After every reading on an open port: the bytes read, whether they were taken, and how
+    // long the reading held the window (the 200 ms wait included). For watchers such as the soak.
+    void meterReplyRead(const QByteArray &reply, bool accepted, qint64 elapsedMs);
+
+public:
     SweepClock &clock() const { return *m_env.clock; }
 
 private:

@@ -84,8 +84,7 @@ void frmMain::showEvent(QShowEvent *event) {
 }
 
 void frmMain::StartUp() {
-    ReadSettingsFile();
-    ApplySettings();
+    RestoreSettings();
 
     Sweep.SetRange(14.1, 14.35, 0.05);
 

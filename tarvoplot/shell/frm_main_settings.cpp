@@ -54,6 +54,11 @@ void frmMain::ReadSettingsFile() {
             ++LineCount;
 }
 
+void frmMain::RestoreSettings() {
+    ReadSettingsFile();
+    ApplySettings();
+}
+
 void frmMain::ApplySettings() {
     const StoredSettings s = DecodeSettings(SettingValuesSlots);
     if (s.Left || s.Top) {

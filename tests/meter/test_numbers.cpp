@@ -39,6 +39,9 @@ private slots:
         QTest::newRow("negative exponent with leading zeros") << "25E-00000002" << 0.25;
         QTest::newRow("exponent of zeros only") << "4E0000000" << 4.0;
         QTest::newRow("long exponent still underflows") << "1E-0001234567" << 0.0;
+        QTest::newRow("exponent with leading zeros") << "1E0000002" << 100.0;
+        QTest::newRow("long mantissa, long exponent")
+            << "1" + QString(300, u'0') + "E-0000000300" << 1.0;
         QTest::newRow("meter field with blanks") << "  1.50" << 1.5;
     }
     void leadingNumber() {

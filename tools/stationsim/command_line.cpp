@@ -57,6 +57,16 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, SimOptions *op
     const QCommandLineOption noBroker(
         QStringLiteral("no-broker"),
         QStringLiteral("Do not join the broker as the rig-control party."));
+    const QCommandLineOption garble(
+        QStringLiteral("garble"),
+        QStringLiteral("Make this share of the meter's replies bad, 0 to 100 percent: garbled, "
+                       "short, long, late and missing in turn. Not with --fault."),
+        QStringLiteral("PERCENT"), QStringLiteral("0"));
+    const QCommandLineOption journal(
+        QStringLiteral("journal"),
+        QStringLiteral("Print \"meter-reply <index> <kind>\" for every meter command (needs "
+                       "--garble); the kinds are good, garbled, short, long, late, missing and "
+                       "after-late."));
     const QCommandLineOption ddeFailOnce(
         QStringLiteral("dde-fail-once"),
         QStringLiteral("The first Commander or HRD command starting with TEXT is answered with "
@@ -68,7 +78,7 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, SimOptions *op
         QStringLiteral("Print \"radio command: <command>\" on standard output for every "
                        "command that tunes the radio, sets its mode or keys or unkeys it."));
     parser.addOptions({configDir, meterPort, rigPort, freq, power, fault, carrierAlwaysOn, noDde,
-                       noBroker, ddeFailOnce, traceRadio});
+                       noBroker, garble, journal, ddeFailOnce, traceRadio});
 
     auto error = [&](const QString &text) {
         *message = text;
@@ -128,6 +138,15 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, SimOptions *op
         return error(QStringLiteral("--fault must be one of %1, not \"%2\"")
                          .arg(meterFaultNames().join(QStringLiteral(", ")), parser.value(fault)));
     parsed.meterFault = *mode;
+    parsed.garblePercent = parser.value(garble).toDouble(&ok);
+    if (!ok || !(parsed.garblePercent >= 0 && parsed.garblePercent <= 100))
+        return error(QStringLiteral("--garble must be a share from 0 to 100 percent, not \"%1\"")
+                         .arg(parser.value(garble)));
+    if (parser.isSet(garble) && parsed.meterFault != MeterFault::None)
+        return error(QStringLiteral("--garble and --fault cannot be combined"));
+    parsed.journal = parser.isSet(journal);
+    if (parsed.journal && !parser.isSet(garble))
+        return error(QStringLiteral("--journal needs --garble"));
     parsed.carrierAlwaysOn = parser.isSet(carrierAlwaysOn);
     parsed.ddeServers = !parser.isSet(noDde);
     parsed.brokerParty = !parser.isSet(noBroker);

@@ -15,9 +15,11 @@ struct SimOptions {
     double carrierWatts = 10.0;
     bool carrierAlwaysOn = false; // the meter sees a carrier whether the radio is keyed or not
     MeterFault meterFault = MeterFault::None;
-    bool ddeServers = true;  // Commander and HRD on the session bus
-    bool brokerParty = true; // the rig-control party on the broker
-    bool traceRadio = false; // print every command that tunes, sets the mode or keys the radio
+    bool ddeServers = true;   // Commander and HRD on the session bus
+    bool brokerParty = true;  // the rig-control party on the broker
+    bool traceRadio = false;  // print every command that tunes, sets the mode or keys the radio
+    double garblePercent = 0; // share of bad meter replies of every kind, mixed; 0 is none
+    bool journal = false;     // one "meter-reply <index> <kind>" line per command on stdout
     // The first Commander or HRD execute starting with this fails (see StationDdeServer).
     QString ddeFailOnce;
 };

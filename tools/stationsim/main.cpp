@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <cstdio>
 
 using namespace tarvo;
@@ -107,6 +108,17 @@ int main(int argc, char **argv) {
 
     MeterResponder meter(
         meterPort, [&station] { return station.meterReading(); }, options.meterFault);
+    if (options.garblePercent > 0 || options.journal) {
+        meter.setReplyMix(std::make_unique<MeterReplyMix>(options.garblePercent,
+                                                          QRandomGenerator::global()->generate()));
+        if (options.journal)
+            QObject::connect(
+                &meter, &MeterResponder::replySent, &app, [](quint64 index, MixedReply kind) {
+                    std::printf("meter-reply %llu %s\n", static_cast<unsigned long long>(index),
+                                mixedReplyName(kind));
+                    std::fflush(stdout);
+                });
+    }
     RadioResponder radio(radioPort, station);
     int exitCode = 0;
     auto portFailed = [&](const QString &why) {

@@ -37,6 +37,15 @@ void MeterResponder::answerOneCommand() {
     if (m_stopped)
         return;
     const quint64 index = m_commands++;
+    if (m_mix) {
+        MixedReply kind = MixedReply::Good;
+        const QByteArray bytes =
+            m_mix->next(formatReply(m_source ? m_source() : MeterReading{}), &kind);
+        if (!bytes.isEmpty())
+            send(bytes);
+        emit replySent(index, kind);
+        return;
+    }
     // Once the client's side is full nobody is reading: drop the rest of this batch without
     // even building the replies, so a flood of commands costs next to nothing.
     if (m_outputFull || m_fault == MeterFault::Silent)
@@ -57,6 +66,10 @@ void MeterResponder::answerOneCommand() {
         --m_lateReplies;
         send(bytes);
     });
+}
+
+void MeterResponder::setReplyMix(std::unique_ptr<MeterReplyMix> mix) {
+    m_mix = std::move(mix);
 }
 
 void MeterResponder::send(const QByteArray &bytes) {

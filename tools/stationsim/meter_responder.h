@@ -1,11 +1,13 @@
 #pragma once
 
 #include "tools/stationsim/meter_fault.h"
+#include "tools/stationsim/meter_mix.h"
 #include "tools/stationsim/meter_reading.h"
 
 #include <QObject>
 #include <QSocketNotifier>
 #include <functional>
+#include <memory>
 
 namespace tarvo {
 class PseudoTerminal;
@@ -30,7 +32,14 @@ public:
     MeterFault fault() const { return m_fault; }
     quint64 commandsReceived() const { return m_commands; }
 
+    // From now on every command is answered as the mix decides (the fault mode no longer
+    // counts), and replySent tells what each one got.
+    void setReplyMix(std::unique_ptr<MeterReplyMix> mix);
+
 signals:
+    // Only with a reply mix: the command numbered `index` (from 0) got a reply of this kind.
+    void replySent(quint64 index, tarvo::stationsim::MixedReply kind);
+
     // The master failed in a way that will not heal; the responder has stopped listening.
     void portFailed(const QString &message);
 
@@ -48,6 +57,7 @@ private:
     bool m_stopped = false;
     bool m_outputFull = false; // the last write found the client's buffer full
     int m_lateReplies = 0;
+    std::unique_ptr<MeterReplyMix> m_mix;
 };
 
 } // namespace tarvo::stationsim
