@@ -12,6 +12,7 @@ namespace tarvo {
 namespace {
 
 const QString BrokerMissing = QStringLiteral("QEL broker not running.");
+const QString RadioNotKeyed = QStringLiteral("QEL: the rig-control program did not key the radio.");
 
 bool succeeded(const QDBusPendingReply<> &reply) {
     QDBusPendingReply<> r = reply;
@@ -35,7 +36,7 @@ std::optional<int> brokerMode(int xmitModeIndex) {
 } // namespace
 
 QString BrokerRigPath::failureMessage() const {
-    return BrokerMissing;
+    return m_failure;
 }
 
 qelbridge::QelManHandle *BrokerRigPath::readRig() {
@@ -52,6 +53,7 @@ qelbridge::QelManHandle *BrokerRigPath::readRig() {
 }
 
 bool BrokerRigPath::Prepare() {
+    m_failure = BrokerMissing;
     if (!m_window.BrokerLink)
         m_window.BrokerLink = std::make_unique<QelBrokerLink>();
     QelBrokerLink &link = *m_window.BrokerLink;
@@ -92,7 +94,20 @@ void BrokerRigPath::Unkey() {
 }
 
 bool BrokerRigPath::Transmit() {
-    return keyLine(qelbridge::qelPTTTX);
+    if (!keyLine(qelbridge::qelPTTTX))
+        return false;
+    // The rig-control program applies the key while the broker delivers RaisePTT and reports
+    // it in PTT before SetPTT returns. A radio it cannot reach (a dead rigctld, a cable pulled)
+    // stays at receive, and the sweep would go on measuring nothing.
+    auto &rig = m_window.BrokerLink->rig->rig();
+    const QVariant ptt = rig.property("PTT");
+    if (!ptt.isValid() || rig.lastError().isValid())
+        return false;
+    if (ptt.toInt() != qelbridge::qelPTTTX) {
+        m_failure = RadioNotKeyed;
+        return false;
+    }
+    return true;
 }
 
 bool BrokerRigPath::Receive() {
