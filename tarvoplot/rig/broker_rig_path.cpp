@@ -6,12 +6,16 @@
 
 #include <QComboBox>
 #include <QDBusConnection>
+#include <QDeadlineTimer>
+#include <QThread>
 
 namespace tarvo {
 
 namespace {
 
 const QString BrokerMissing = QStringLiteral("QEL broker not running.");
+// How long a rig-control program may take to report the key it applied.
+constexpr int KeyReportWaitMs = 1000;
 const QString RadioNotKeyed = QStringLiteral("QEL: the rig-control program did not key the radio.");
 
 bool succeeded(const QDBusPendingReply<> &reply) {
@@ -96,18 +100,24 @@ void BrokerRigPath::Unkey() {
 bool BrokerRigPath::Transmit() {
     if (!keyLine(qelbridge::qelPTTTX))
         return false;
-    // The rig-control program applies the key while the broker delivers RaisePTT and reports
-    // it in PTT before SetPTT returns. A radio it cannot reach (a dead rigctld, a cable pulled)
-    // stays at receive, and the sweep would go on measuring nothing.
+    // The rig-control program applies the key and reports it in PTT, qelrig and the simulator
+    // while the broker delivers RaisePTT, others perhaps a moment later. A radio it cannot
+    // reach (a dead rigctld, a cable pulled) stays at receive, and the sweep would go on
+    // measuring nothing.
     auto &rig = m_window.BrokerLink->rig->rig();
-    const QVariant ptt = rig.property("PTT");
-    if (!ptt.isValid() || rig.lastError().isValid())
-        return false;
-    if (ptt.toInt() != qelbridge::qelPTTTX) {
-        m_failure = RadioNotKeyed;
-        return false;
+    const QDeadlineTimer patience(KeyReportWaitMs);
+    for (;;) {
+        const QVariant ptt = rig.property("PTT");
+        if (!ptt.isValid() || rig.lastError().isValid())
+            return false;
+        if (ptt.toInt() == qelbridge::qelPTTTX)
+            return true;
+        if (patience.hasExpired())
+            break;
+        QThread::msleep(50);
     }
-    return true;
+    m_failure = RadioNotKeyed;
+    return false;
 }
 
 bool BrokerRigPath::Receive() {
