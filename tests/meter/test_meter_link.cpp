@@ -123,10 +123,15 @@ private slots:
         QCOMPARE(window->Label31->text(), QString::fromLatin1(markup));
         // Drawn as the characters it holds in the label's own font: one line, tags and all,
         // not a heading.
+        // (A pixel either way is the font engine's rounding on another machine; a heading
+        // would be half a line taller, and markup drawn as markup far narrower.)
+        QCOMPARE(window->Label31->textFormat(), Qt::PlainText);
         const QFontMetrics metrics(window->Label31->font());
-        QCOMPARE(window->Label31->sizeHint().height(), metrics.height());
-        QCOMPARE(window->Label31->sizeHint().width(),
-                 metrics.horizontalAdvance(QString::fromLatin1(markup)));
+        const QSize drawn = window->Label31->sizeHint();
+        QVERIFY2(qAbs(drawn.height() - metrics.height()) <= 1,
+                 qPrintable(QString::number(drawn.height())));
+        QVERIFY2(qAbs(drawn.width() - metrics.horizontalAdvance(QString::fromLatin1(markup))) <= 2,
+                 qPrintable(QString::number(drawn.width())));
     }
 
     void floodingMeterCannotStretchTheWait() {
