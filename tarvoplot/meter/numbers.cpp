@@ -83,8 +83,6 @@ double scanLeadingNumber(QStringView text, bool *found) {
                 ++i;
                 e = next();
             }
-            if (digits == 0)
-                exponent.push_back('0');
             s += exponent;
         } else {
             i = save;
