@@ -6,12 +6,17 @@
 
 #include <QComboBox>
 #include <QDBusConnection>
+#include <QDeadlineTimer>
+#include <QThread>
 
 namespace tarvo {
 
 namespace {
 
 const QString BrokerMissing = QStringLiteral("QEL broker not running.");
+// How long a rig-control program may take to report the key it applied.
+constexpr int KeyReportWaitMs = 1000;
+const QString RadioNotKeyed = QStringLiteral("QEL: the rig-control program did not key the radio.");
 
 bool succeeded(const QDBusPendingReply<> &reply) {
     QDBusPendingReply<> r = reply;
@@ -35,7 +40,7 @@ std::optional<int> brokerMode(int xmitModeIndex) {
 } // namespace
 
 QString BrokerRigPath::failureMessage() const {
-    return BrokerMissing;
+    return m_failure;
 }
 
 qelbridge::QelManHandle *BrokerRigPath::readRig() {
@@ -52,6 +57,7 @@ qelbridge::QelManHandle *BrokerRigPath::readRig() {
 }
 
 bool BrokerRigPath::Prepare() {
+    m_failure = BrokerMissing;
     if (!m_window.BrokerLink)
         m_window.BrokerLink = std::make_unique<QelBrokerLink>();
     QelBrokerLink &link = *m_window.BrokerLink;
@@ -92,7 +98,26 @@ void BrokerRigPath::Unkey() {
 }
 
 bool BrokerRigPath::Transmit() {
-    return keyLine(qelbridge::qelPTTTX);
+    if (!keyLine(qelbridge::qelPTTTX))
+        return false;
+    // The rig-control program applies the key and reports it in PTT, qelrig and the simulator
+    // while the broker delivers RaisePTT, others perhaps a moment later. A radio it cannot
+    // reach (a dead rigctld, a cable pulled) stays at receive, and the sweep would go on
+    // measuring nothing.
+    auto &rig = m_window.BrokerLink->rig->rig();
+    const QDeadlineTimer patience(KeyReportWaitMs);
+    for (;;) {
+        const QVariant ptt = rig.property("PTT");
+        if (!ptt.isValid() || rig.lastError().isValid())
+            return false;
+        if (ptt.toInt() == qelbridge::qelPTTTX)
+            return true;
+        if (patience.hasExpired())
+            break;
+        QThread::msleep(50);
+    }
+    m_failure = RadioNotKeyed;
+    return false;
 }
 
 bool BrokerRigPath::Receive() {

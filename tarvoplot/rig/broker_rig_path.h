@@ -2,6 +2,8 @@
 
 #include "tarvoplot/sweep/rig_path.h"
 
+#include <QString>
+
 namespace qelbridge {
 class QelManHandle;
 }
@@ -11,9 +13,9 @@ namespace tarvo {
 class frmMain;
 
 // The transceiver through the broker: a new connector per sweep, the shared rig object read
-// afresh before each group of calls, SetMode / SetFreq / SetPTT. Nothing is read back and no
-// event is subscribed. A broker that cannot be reached or a call that fails ends the sweep
-// with a message instead of leaving it waiting.
+// afresh before each group of calls, SetMode / SetFreq / SetPTT. The one thing read back is
+// the key the rig-control program reports; no event is subscribed. A broker that cannot be reached
+// or a call that fails ends the sweep with a message instead of leaving it waiting.
 class BrokerRigPath : public RigPath {
 public:
     explicit BrokerRigPath(frmMain &window) : m_window(window) {}
@@ -34,6 +36,7 @@ private:
     bool keyLine(int ptt);
 
     frmMain &m_window;
+    QString m_failure;
 };
 
 } // namespace tarvo

@@ -24,7 +24,8 @@ namespace {
 
 // The rig-control party of the station: subscribed on a connection and thread of its own (the
 // program's calls block its thread until every subscriber has answered), it writes down each
-// request it is told about with the value it reads back from the rig object.
+// request it is told about with the value it reads back from the rig object, and reports the
+// key as applied.
 class RecordingParty : public QThread {
 public:
     explicit RecordingParty(QString address) : m_address(std::move(address)) {}
@@ -55,9 +56,12 @@ protected:
                 else if (event == u"RaiseFreq")
                     entry = QStringLiteral("SetFreq(%1)")
                                 .arg(rigProperty(bus, rig, "NewFreq").toDouble(), 0, 'g', 17);
-                else if (event == u"RaisePTT")
-                    entry =
-                        QStringLiteral("SetPTT(%1)").arg(rigProperty(bus, rig, "NewPTT").toInt());
+                else if (event == u"RaisePTT") {
+                    const int ptt = rigProperty(bus, rig, "NewPTT").toInt();
+                    entry = QStringLiteral("SetPTT(%1)").arg(ptt);
+                    // Keyed, as a rig-control program reports it: the program reads this back.
+                    setRigProperty(bus, rig, QStringLiteral("PTT"), ptt);
+                }
                 QMutexLocker lock(&m_mutex);
                 m_log << entry;
             });

@@ -127,6 +127,11 @@ private slots:
         const qsizetype atKill = RadioCommands(simOutput).size();
         QVERIFY(sweep.waitForFinished(120000));
         QCOMPARE(sweep.exitStatus(), QProcess::NormalExit);
+        // The key that never reached the radio ends the sweep with its message.
+        const QByteArray sweepSaid = sweep.readAllStandardError();
+        QCOMPARE(sweep.exitCode(), 1);
+        QVERIFY2(sweepSaid.contains("the rig-control program did not key the radio"),
+                 sweepSaid.constData());
         const QByteArrayList after = commandsSoFar().mid(atKill);
         QVERIFY2(!after.contains("TX"), after.join(' ').constData());
         const QByteArrayList all = commandsSoFar().mid(before);

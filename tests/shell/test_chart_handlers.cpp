@@ -2,8 +2,7 @@
 #include "platform/charts/graph_widget.h"
 #include "platform/charts/smith_chart_widget.h"
 #include "platform/export/export_dialog.h"
-#include "support/pty_meter.h"
-#include "support/window_fixture.h"
+#include "support/started_window.h"
 #include "tarvoplot/shell/frm_main.h"
 
 #include <QAction>
@@ -20,15 +19,10 @@ using namespace tarvo;
 class TestChartHandlers : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir *dir = nullptr;
-    PtyMeter *meter = nullptr;
-    MessageRecorder *messages = nullptr;
+    StartedWindow *f = nullptr;
     frmMain *w = nullptr;
 
-    void pickParameter(int index) {
-        w->Combo2->setCurrentIndex(index);
-        emit w->Combo2->activated(index);
-    }
+    void pickParameter(int index) { f->pickParameter(index); }
     // The window shown with R+jX zoomed in, as a drag over the graph leaves it.
     void showZoomedGraph() {
         pickParameter(0);
@@ -44,19 +38,14 @@ private:
 
 private slots:
     void init() {
-        dir = new QTemporaryDir;
-        meter = new PtyMeter;
-        QVERIFY(meter->start(dir->path(), 1));
-        messages = new MessageRecorder;
-        w = new frmMain(ShellEnvironment{dir->path(), {}});
-        w->StartUp();
-        QVERIFY(messages->texts.isEmpty());
+        f = new StartedWindow;
+        QVERIFY(f->start());
+        w = f->window.get();
+        QVERIFY(f->messages.texts.isEmpty());
     }
     void cleanup() {
-        delete w;
-        delete messages;
-        delete meter;
-        delete dir;
+        delete f;
+        w = nullptr;
     }
 
     void parameterChoosesTheChart() {

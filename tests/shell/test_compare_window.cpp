@@ -2,8 +2,7 @@
 // what survives Run, Reset and parameter changes, and bad files.
 #include "platform/charts/graph_widget.h"
 #include "platform/charts/smith_chart_widget.h"
-#include "support/pty_meter.h"
-#include "support/window_fixture.h"
+#include "support/started_window.h"
 #include "tarvoplot/shell/frm_main.h"
 #include "tarvoplot/sweep/sweep_csv.h"
 
@@ -45,15 +44,10 @@ void storeSweep(SweepDataSet &sweep, const QList<double> &swr) {
 class TestCompareWindow : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir *dir = nullptr;
-    PtyMeter *meter = nullptr;
-    MessageRecorder *messages = nullptr;
+    StartedWindow *f = nullptr;
     frmMain *w = nullptr;
 
-    void pickParameter(int index) {
-        w->Combo2->setCurrentIndex(index);
-        emit w->Combo2->activated(index);
-    }
+    void pickParameter(int index) { f->pickParameter(index); }
     const std::vector<ReferenceTrace> &graphReferences() const {
         return w->PesgoLite1->properties().References;
     }
@@ -64,20 +58,17 @@ private:
         SweepDataSet saved;
         saved.SetRange(14.0, 14.35, 0.05);
         storeSweep(saved, {3.0, 2.2, 1.6, 1.2, 1.5, 2.4, 3.1, 4.0});
-        const QString path = dir->filePath(name);
+        const QString path = f->dir.filePath(name);
         writeFile(path, SweepCsv(saved));
         return path;
     }
 
 private slots:
     void init() {
-        dir = new QTemporaryDir;
-        meter = new PtyMeter;
-        QVERIFY(meter->start(dir->path(), 1));
-        messages = new MessageRecorder;
-        w = new frmMain(ShellEnvironment{dir->path(), {}});
-        w->StartUp();
-        QVERIFY(messages->texts.isEmpty());
+        f = new StartedWindow;
+        QVERIFY(f->start());
+        w = f->window.get();
+        QVERIFY(f->messages.texts.isEmpty());
         w->Text2->setText(QStringLiteral("14.00")); // a new text, so that the range follows it
         w->Text3->setText(QStringLiteral("14.350"));
         w->Combo1->setCurrentIndex(w->Combo1->findText(QStringLiteral("50 kHz")));
@@ -85,10 +76,8 @@ private slots:
         QCOMPARE(w->Sweep.PointCount, int16_t(8));
     }
     void cleanup() {
-        delete w;
-        delete messages;
-        delete meter;
-        delete dir;
+        delete f;
+        w = nullptr;
     }
 
     void fileMenuItems() {
@@ -139,7 +128,7 @@ private slots:
     void comparisonSurvivesResetAndParameterChanges() {
         pickParameter(0);
         QVERIFY(w->LoadComparison(savedSweep(QStringLiteral("yesterday.csv"))));
-        QVERIFY(messages->texts.isEmpty());
+        QVERIFY(f->messages.texts.isEmpty());
         QVERIFY(w->mnuClearCompare->isEnabled());
         QCOMPARE(graphReferences().size(), size_t(2));
         QCOMPARE(graphReferences()[0].Label, QStringLiteral("yesterday.csv (Resistance)"));
@@ -190,12 +179,13 @@ private slots:
         QFETCH(QString, message);
         pickParameter(0);
         QVERIFY(w->LoadComparison(savedSweep(QStringLiteral("good.csv"))));
-        const QString path = dir->filePath(name);
+        const QString path = f->dir.filePath(name);
         writeFile(path, content);
         QVERIFY(!w->LoadComparison(path));
-        QCOMPARE(messages->texts.size(), 1);
-        QCOMPARE(messages->titles.first(), QStringLiteral("Tarvo_Plot"));
-        QVERIFY2(messages->texts.first().startsWith(message), qPrintable(messages->texts.first()));
+        QCOMPARE(f->messages.texts.size(), 1);
+        QCOMPARE(f->messages.titles.first(), QStringLiteral("Tarvo_Plot"));
+        QVERIFY2(f->messages.texts.first().startsWith(message),
+                 qPrintable(f->messages.texts.first()));
         // What was shown stays.
         QCOMPARE(w->Comparison->name, QStringLiteral("good.csv"));
         QCOMPARE(graphReferences().size(), size_t(2));
