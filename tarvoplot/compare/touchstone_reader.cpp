@@ -147,11 +147,14 @@ SweepFileRead ReadTouchstone(QByteArrayView text) {
             return SweepFileFailure(
                 line.number,
                 QStringLiteral("more than %1 points are no sweep").arg(MaxReferencePoints));
-        // Z = R0 (1 + S11) / (1 - S11); an S11 of exactly 1 is an open circuit, no finite Z.
+        // Z = R0 (1 + S11) / (1 - S11). An S11 of exactly 1 is an open circuit, and one too
+        // large or too close to 1 gives no finite Z either: then R and X are both unknown,
+        // rather than one of them made up.
         const std::complex<double> s11 = Reflection(v[1], v[2], options.form);
-        const std::complex<double> z =
-            s11 == 1.0 ? std::complex<double>(std::numeric_limits<double>::quiet_NaN())
-                       : options.referenceOhms * (1.0 + s11) / (1.0 - s11);
+        std::complex<double> z = options.referenceOhms * (1.0 + s11) / (1.0 - s11);
+        if (s11 == 1.0 || !std::isfinite(z.real()) || !std::isfinite(z.imag()))
+            z = {std::numeric_limits<double>::quiet_NaN(),
+                 std::numeric_limits<double>::quiet_NaN()};
         read.points.push_back(ReferencePointFromImpedance(hz / 1e6, z.real(), z.imag()));
     }
     if (read.points.empty() && IsBlank(lines))

@@ -170,10 +170,23 @@ private slots:
         QVERIFY(qAbs(p.z - std::hypot(r, x)) < 1e-9);
     }
 
-    void openCircuitHasNoImpedance() {
-        const SweepFileRead read = ReadTouchstone("# MHZ S RI R 50\n14.0 1 0\n14.1 0 0\n");
+    // An S11 with no finite impedance leaves R and X both unknown, never one of them made up
+    // (an open circuit once read as R unknown, X 0), and the next line still reads.
+    void noFiniteImpedance_data() {
+        QTest::addColumn<QByteArray>("text"); // the second line is a 50-ohm load
+        QTest::newRow("open circuit") << QByteArray("# MHZ S RI R 50\n14.0 1 0\n14.1 0 0\n");
+        QTest::newRow("next to an open circuit")
+            << QByteArray("# MHZ S RI R 50\n14.0 1 1e-307\n14.1 0 0\n");
+        QTest::newRow("beyond a double")
+            << QByteArray("# MHZ S DB R 50\n14.0 7000 0\n14.1 -400 0\n");
+    }
+    void noFiniteImpedance() {
+        QFETCH(QByteArray, text);
+        const SweepFileRead read = ReadTouchstone(text);
         QVERIFY(read.ok());
+        QCOMPARE(read.points.size(), size_t(2));
         QVERIFY(std::isnan(read.points[0].r));
+        QVERIFY(std::isnan(read.points[0].x));
         QCOMPARE(read.points[1].r, 50.0);
     }
 
