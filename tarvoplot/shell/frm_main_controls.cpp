@@ -160,6 +160,9 @@ void frmMain::CreateControls() {
     Label15->setWordWrap(true);
     Label31 = place(w, new QLabel, "Label31", TwipsRect(120, 8800, 3735, 255));
     QFont sansSerif(QStringLiteral("MS Sans Serif"));
+    // Linux has no MS Sans Serif and fontconfig knows no alias for it: without a fallback a
+    // bare machine picks its default font, which may be a wide monospace that cuts the reply.
+    sansSerif.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial")});
     sansSerif.setStyleHint(QFont::SansSerif);
     sansSerif.setPointSizeF(8.25);
     Label31->setFont(sansSerif);
