@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -159,10 +160,13 @@ void frmMain::CreateControls() {
                     TwipsRect(7920, 8100, 735, 615), 8.25);
     Label15->setWordWrap(true);
     Label31 = place(w, new QLabel, "Label31", TwipsRect(120, 8800, 3735, 255));
-    QFont sansSerif(QStringLiteral("MS Sans Serif"));
-    // Linux has no MS Sans Serif and fontconfig knows no alias for it: without a fallback a
-    // bare machine picks its default font, which may be a wide monospace that cuts the reply.
-    sansSerif.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial")});
+    // Linux rarely has MS Sans Serif and fontconfig knows no alias for it: left to itself a
+    // bare machine picks its default font, a wide monospace that cuts the reply. Arial resolves
+    // to its metric twin, as for every other caption.
+    const QString replyFamily = QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))
+                                    ? QStringLiteral("MS Sans Serif")
+                                    : QStringLiteral("Arial");
+    QFont sansSerif(replyFamily);
     sansSerif.setStyleHint(QFont::SansSerif);
     sansSerif.setPointSizeF(8.25);
     Label31->setFont(sansSerif);
