@@ -2,6 +2,8 @@
 
 #include "platform/hamlib/hamlib_models.h"
 
+#include "platform/cli/standard_options.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
@@ -59,20 +61,10 @@ CommandLineOutcome ParseQelRigCommandLine(const QStringList &arguments, QelRigOp
         *message = text;
         return CommandLineOutcome::ExitError;
     };
-    if (!parser.parse(arguments))
-        return error(parser.errorText());
-    if (parser.isSet(helpOption)) {
-        *message = parser.helpText();
-        return CommandLineOutcome::ExitOk;
+    if (const auto early = ParseStandardOptions(parser, arguments, helpOption, versionOption)) {
+        *message = early->message;
+        return early->error ? CommandLineOutcome::ExitError : CommandLineOutcome::ExitOk;
     }
-    if (parser.isSet(versionOption)) {
-        *message = QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
-                                                 QCoreApplication::applicationVersion());
-        return CommandLineOutcome::ExitOk;
-    }
-    if (!parser.positionalArguments().isEmpty())
-        return error(
-            QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments()[0]));
     if (!parser.isSet(model) || !parser.isSet(port))
         return error(QStringLiteral("--rig-model N and --rig-port P are both needed"));
 

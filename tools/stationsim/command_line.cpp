@@ -1,5 +1,7 @@
 #include "tools/stationsim/command_line.h"
 
+#include "platform/cli/standard_options.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
@@ -84,20 +86,10 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, SimOptions *op
         *message = text;
         return CommandLineOutcome::ExitError;
     };
-    if (!parser.parse(arguments))
-        return error(parser.errorText());
-    if (parser.isSet(helpOption)) {
-        *message = parser.helpText();
-        return CommandLineOutcome::ExitOk;
+    if (const auto early = ParseStandardOptions(parser, arguments, helpOption, versionOption)) {
+        *message = early->message;
+        return early->error ? CommandLineOutcome::ExitError : CommandLineOutcome::ExitOk;
     }
-    if (parser.isSet(versionOption)) {
-        *message = QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
-                                                 QCoreApplication::applicationVersion());
-        return CommandLineOutcome::ExitOk;
-    }
-    if (!parser.positionalArguments().isEmpty())
-        return error(
-            QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments()[0]));
 
     SimOptions parsed;
     parsed.configDir = parser.value(configDir);
