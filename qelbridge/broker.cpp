@@ -1,19 +1,19 @@
 #include "qelbridge/broker.h"
 
-#include <QDBusPendingCallWatcher>
-
 #include <algorithm>
 #include <limits>
 
+#include "qelbridge/bus/connection.h"
+#include "qelbridge/bus/object_server.h"
 #include "qelbridge/interface/qelbridge_names.h"
 #include "qelbridge/ole_setting.h"
 #include "qelbridge_adaptor.h"
 
 namespace qelbridge {
 
-Broker::Broker(QDBusConnection bus, Timing timing, QObject *parent)
-    : QObject(parent), m_bus(bus), m_timing(timing), m_relay(bus, timing.receiverReplyBoundMs),
-      m_parties(bus) {
+Broker::Broker(bus::Connection &bus, bus::ObjectServer &objects, Timing timing, QObject *parent)
+    : QObject(parent), m_bus(bus), m_objects(objects), m_timing(timing),
+      m_relay(bus, timing.receiverReplyBoundMs), m_parties(bus) {
     new QelBridgeAdaptor(this); // owned by this object
     connect(&m_parties, &PartyWatcher::partyGone, this, &Broker::onPartyGone);
     connect(&m_relay, &EventRelay::drained, this, &Broker::updateLifetime);
@@ -28,26 +28,24 @@ Broker::Broker(QDBusConnection bus, Timing timing, QObject *parent)
 Broker::~Broker() = default;
 
 bool Broker::exportRoot() {
-    return m_bus.registerObject(QString::fromLatin1(kRootPath), this,
-                                QDBusConnection::ExportAdaptors);
+    return m_objects.registerObject(QString::fromLatin1(kRootPath), this);
 }
 
 QDBusObjectPath Broker::CreateConnector() {
     if (m_leaving) {
         // The name is given up before this answer goes out, so asking again starts a new broker.
-        sendErrorReply(QString::fromLatin1(kErrorLeaving),
-                       QStringLiteral("The broker is ending; ask again"));
+        sendErrorReply(kErrorLeaving, QStringLiteral("The broker is ending; ask again"));
         return {};
     }
     if (ConnectorCount == std::numeric_limits<qint16>::max()) {
-        sendErrorReply(QString::fromLatin1(kErrorOverflow),
+        sendErrorReply(kErrorOverflow,
                        QStringLiteral("Overflow: %1 connectors are alive").arg(ConnectorCount));
         return {};
     }
     auto *connector = new QelConnector(m_nextConnectorId++, *this, this);
-    if (!m_bus.registerObject(connector->path(), connector, QDBusConnection::ExportAdaptors)) {
+    if (!m_objects.registerObject(connector->path(), connector)) {
         delete connector;
-        sendErrorReply(QDBusError::Failed, QStringLiteral("Cannot export a new connector"));
+        sendErrorReply(bus::kErrorFailed, QStringLiteral("Cannot export a new connector"));
         return {};
     }
     if (!SharedRig)
@@ -55,7 +53,7 @@ QDBusObjectPath Broker::CreateConnector() {
     ++ConnectorCount;
     m_connectors.emplace(connector->id(), connector);
 
-    const QString party = message().service();
+    const QString party = caller();
     m_holds.holdConnector(party, connector->id());
     m_parties.watch(party);
     m_used = true;
@@ -65,7 +63,7 @@ QDBusObjectPath Broker::CreateConnector() {
 
 QelMan *Broker::createRig() {
     auto *rig = new QelMan(m_nextRigId++, m_relay, *this, this);
-    m_bus.registerObject(rig->path(), rig, QDBusConnection::ExportAdaptors);
+    m_objects.registerObject(rig->path(), rig);
     m_rigs.emplace(rig->id(), rig);
     return rig;
 }
@@ -107,7 +105,7 @@ void Broker::dropConnector(quint64 id) {
     const auto it = m_connectors.find(id);
     if (it == m_connectors.end())
         return;
-    m_bus.unregisterObject(it->second->path());
+    m_objects.unregisterObject(it->second->path());
     it->second->deleteLater();
     m_connectors.erase(it);
 
@@ -124,7 +122,7 @@ void Broker::dropRigIfUnused(quint64 id) {
     const auto it = m_rigs.find(id);
     if (it == m_rigs.end() || it->second == SharedRig || m_holds.rigHolds(id) > 0)
         return;
-    m_bus.unregisterObject(it->second->path());
+    m_objects.unregisterObject(it->second->path());
     it->second->deleteLater();
     m_rigs.erase(it);
 }
@@ -175,13 +173,7 @@ void Broker::updateLifetime() {
 // for a new connector); every later call starts a new broker.
 void Broker::leave() {
     m_leaving = true;
-    QDBusMessage release = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReleaseName"));
-    release << QString::fromLatin1(kServiceName);
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(release), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
-        w->deleteLater();
+    m_bus.releaseName(QString::fromLatin1(kServiceName), this, [this] {
         // Calls that came in before the bus's answer are queued ahead of this one; let them
         // be served first.
         QTimer::singleShot(0, this, &Broker::finished);

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QDBusConnection>
-#include <QDBusContext>
 #include <QDBusObjectPath>
 #include <QObject>
 #include <QTimer>
 
 #include <map>
 
+#include "qelbridge/bus/call_context.h"
 #include "qelbridge/event_relay.h"
 #include "qelbridge/hold_book.h"
 #include "qelbridge/party_watcher.h"
@@ -16,9 +15,17 @@
 
 namespace qelbridge {
 
+namespace bus {
+class Connection;
+class ObjectServer;
+} // namespace bus
+
 // The broker object at "/": creates connectors, keeps the one shared rig object they hand out,
 // keeps account of what every party holds, and says when nothing is held any more.
-class Broker : public QObject, protected QDBusContext, private ConnectorOwner, private RigOwner {
+class Broker : public QObject,
+               protected bus::CallContext,
+               private ConnectorOwner,
+               private RigOwner {
     Q_OBJECT
 public:
     struct Timing {
@@ -27,7 +34,8 @@ public:
         int releasedExitMs = 250;        // and this long after the last hold was released
     };
 
-    Broker(QDBusConnection bus, Timing timing, QObject *parent = nullptr);
+    Broker(bus::Connection &bus, bus::ObjectServer &objects, Timing timing,
+           QObject *parent = nullptr);
     ~Broker() override;
 
     bool exportRoot();
@@ -54,7 +62,8 @@ private:
     void updateLifetime();
     void leave();
 
-    QDBusConnection m_bus;
+    bus::Connection &m_bus;
+    bus::ObjectServer &m_objects;
     const Timing m_timing;
     EventRelay m_relay;
     PartyWatcher m_parties;

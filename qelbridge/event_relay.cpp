@@ -1,9 +1,8 @@
 #include "qelbridge/event_relay.h"
 
-#include <QDBusPendingCallWatcher>
-
 #include <algorithm>
 
+#include "qelbridge/bus/connection.h"
 #include "qelbridge/interface/qelbridge_names.h"
 
 namespace qelbridge {
@@ -18,7 +17,7 @@ struct EventRelay::Delivery {
     QString event;
     std::vector<Subscriber> receivers;
     std::weak_ptr<Subscriptions> source;
-    QDBusMessage reply;
+    bus::Message reply;
     size_t next = 0;
     quint64 awaitedCall = 0; // 0 when not waiting
     QString awaitedService;
@@ -27,8 +26,8 @@ struct EventRelay::Delivery {
     QHash<QString, int> spentMs; // party → time its receivers took on this event
 };
 
-EventRelay::EventRelay(QDBusConnection bus, int replyBoundMs, QObject *parent)
-    : QObject(parent), m_bus(std::move(bus)), m_replyBoundMs(replyBoundMs) {
+EventRelay::EventRelay(bus::Connection &bus, int replyBoundMs, QObject *parent)
+    : QObject(parent), m_bus(bus), m_replyBoundMs(replyBoundMs) {
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, &EventRelay::onDeadline);
 }
@@ -36,7 +35,7 @@ EventRelay::EventRelay(QDBusConnection bus, int replyBoundMs, QObject *parent)
 EventRelay::~EventRelay() = default;
 
 void EventRelay::deliver(const QString &event, const std::shared_ptr<Subscriptions> &subscriptions,
-                         const QDBusMessage &reply) {
+                         const bus::Message &reply) {
     if (Delivery *below = top(); below && below->awaitedCall) {
         // The receiver below waits for this event too (it may have raised it): stop its clock.
         below->remainingMs = std::max(0, m_deadline.remainingTime());
@@ -68,25 +67,21 @@ void EventRelay::pump() {
             send(*d, receiver);
             return;
         }
-        if (d->reply.type() != QDBusMessage::InvalidMessage)
-            m_bus.send(d->reply);
+        m_bus.send(d->reply);
         m_stack.pop_back();
     }
     emit drained();
 }
 
 void EventRelay::send(Delivery &delivery, const Subscriber &receiver) {
-    QDBusMessage call = QDBusMessage::createMethodCall(
+    bus::Message call = bus::Message::methodCall(
         receiver.service, receiver.path, QString::fromLatin1(kEventInterface), delivery.event);
-    call.setAutoStartService(false);
+    if (!call.isNull())
+        call.setAutoStart(false);
     const quint64 callId = m_nextCallId++;
-    auto *watcher =
-        new QDBusPendingCallWatcher(m_bus.asyncCall(call, kAbandonedCallTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, callId](QDBusPendingCallWatcher *w) {
-                w->deleteLater();
-                onCallFinished(callId, w->reply());
-            });
+    // A path the bus cannot carry makes no call; its "answer" comes as a failure.
+    m_bus.callAsync(call, kAbandonedCallTimeoutMs, this,
+                    [this, callId](const bus::Message &) { onCallFinished(callId); });
     delivery.awaitedCall = callId;
     delivery.awaitedService = receiver.service;
     delivery.grantedMs = m_replyBoundMs - delivery.spentMs.value(receiver.service);
@@ -99,7 +94,7 @@ void EventRelay::chargeAwaitedCall(Delivery &delivery, int remainingMs) {
     delivery.awaitedCall = 0;
 }
 
-void EventRelay::onCallFinished(quint64 callId, const QDBusMessage &) {
+void EventRelay::onCallFinished(quint64 callId) {
     // Whatever the answer (an error included), the receiver is done with this event.
     if (const auto abandoned = m_abandonedCalls.find(callId); abandoned != m_abandonedCalls.end()) {
         const auto overdue = m_overdue.find(abandoned.value());

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -10,9 +8,14 @@
 #include <memory>
 #include <vector>
 
+#include "qelbridge/bus/message.h"
 #include "qelbridge/subscriptions.h"
 
 namespace qelbridge {
+
+namespace bus {
+class Connection;
+}
 
 // Delivers rig events to subscribed receivers, one receiver after the other, and answers the
 // raising call only when every receiver has answered.
@@ -35,13 +38,13 @@ class EventRelay : public QObject {
 public:
     static constexpr int kMaxNesting = 8;
 
-    EventRelay(QDBusConnection bus, int replyBoundMs, QObject *parent = nullptr);
+    EventRelay(bus::Connection &bus, int replyBoundMs, QObject *parent = nullptr);
     ~EventRelay() override;
 
     // Delivers `event` to the receivers in `subscriptions` as they are now; receivers taken off
-    // before their turn are skipped. `reply` is sent when done (none if it is invalid).
+    // before their turn are skipped. `reply` is sent when done (none if it is null).
     void deliver(const QString &event, const std::shared_ptr<Subscriptions> &subscriptions,
-                 const QDBusMessage &reply);
+                 const bus::Message &reply);
 
     bool busy() const { return !m_stack.empty(); }
     // True when one more event would nest deeper than kMaxNesting.
@@ -56,12 +59,12 @@ private:
 
     void pump();
     void send(Delivery &delivery, const Subscriber &receiver);
-    void onCallFinished(quint64 callId, const QDBusMessage &reply);
+    void onCallFinished(quint64 callId);
     void onDeadline();
     void chargeAwaitedCall(Delivery &delivery, int remainingMs);
     Delivery *top() const { return m_stack.empty() ? nullptr : m_stack.back().get(); }
 
-    QDBusConnection m_bus;
+    bus::Connection &m_bus;
     const int m_replyBoundMs;
     std::vector<std::unique_ptr<Delivery>> m_stack;
     QTimer m_deadline;

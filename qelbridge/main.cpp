@@ -4,15 +4,13 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QTimer>
 
 #include <cstdio>
 
 #include "qelbridge/broker.h"
+#include "qelbridge/bus/connection.h"
+#include "qelbridge/bus/object_server.h"
 #include "qelbridge/interface/qelbridge_names.h"
-#include "qelbridge/receive_limit.h"
 #include "qelbridge/service_file.h"
 
 namespace {
@@ -27,35 +25,33 @@ int selfRegistration(bool install) {
     return ok ? 0 : 1;
 }
 
+// How long the bus gets to hand over the broker's name at start-up.
+constexpr int kRequestNameTimeoutMs = 10000;
+
 int serve(QCoreApplication &app) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        std::fprintf(stderr, "qelbridge: no session bus: %s\n",
-                     qPrintable(bus.lastError().message()));
+    QString error;
+    const std::unique_ptr<qelbridge::bus::Connection> bus =
+        qelbridge::bus::Connection::openSessionBus(&error);
+    if (!bus) {
+        std::fprintf(stderr, "qelbridge: no session bus: %s\n", qPrintable(error));
         return 1;
     }
-    qelbridge::neverPauseReading(bus);
-    qelbridge::Broker broker(bus, qelbridge::Broker::Timing{});
+    qelbridge::bus::ObjectServer objects(*bus);
+    qelbridge::Broker broker(*bus, objects, qelbridge::Broker::Timing{});
     if (!broker.exportRoot()) {
         std::fprintf(stderr, "qelbridge: cannot export the broker object\n");
         return 1;
     }
-    if (!bus.registerService(QString::fromLatin1(qelbridge::kServiceName))) {
-        std::fprintf(stderr, "qelbridge: %s is already served\n", qelbridge::kServiceName);
+    if (!bus->requestName(QString::fromLatin1(qelbridge::kServiceName), kRequestNameTimeoutMs,
+                          &error)) {
+        std::fprintf(stderr, "qelbridge: %s\n", qPrintable(error));
         return 1;
     }
     // The broker has given its name back by then, so a party arriving now starts a fresh one.
     QObject::connect(&broker, &qelbridge::Broker::finished, &app, &QCoreApplication::quit);
     // Nothing to serve once the bus is gone.
-    bus.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"),
-                QStringLiteral("org.freedesktop.DBus.Local"), QStringLiteral("Disconnected"), &app,
-                SLOT(quit()));
-    QTimer busCheck;
-    QObject::connect(&busCheck, &QTimer::timeout, &app, [&] {
-        if (!bus.isConnected())
-            app.quit();
-    });
-    busCheck.start(1000);
+    QObject::connect(bus.get(), &qelbridge::bus::Connection::disconnected, &app,
+                     &QCoreApplication::quit);
     return app.exec();
 }
 

@@ -1,41 +1,60 @@
 #include "qelbridge/party_watcher.h"
 
-#include <QDBusConnectionInterface>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
+#include "qelbridge/bus/connection.h"
 
 namespace qelbridge {
 
-PartyWatcher::PartyWatcher(QDBusConnection bus, QObject *parent) : QObject(parent), m_bus(bus) {
-    m_watcher.setConnection(bus);
-    m_watcher.setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
-    connect(&m_watcher, &QDBusServiceWatcher::serviceUnregistered, this, &PartyWatcher::onGone);
+namespace {
+
+constexpr int kNameHasOwnerTimeoutMs = 5000;
+
+// Only the bus's own word that this name lost its owner. A unique name is made of letters,
+// digits, '.', ':', '_' and '-', so it stands in the rule as it is.
+QString goneRule(const QString &party) {
+    return QStringLiteral("type='signal',sender='org.freedesktop.DBus',"
+                          "path='/org/freedesktop/DBus',interface='org.freedesktop.DBus',"
+                          "member='NameOwnerChanged',arg0='%1'")
+        .arg(party);
+}
+
+bool plainName(const QString &party) {
+    for (QChar c : party)
+        if (!(c.isLetterOrNumber() || c == u'.' || c == u':' || c == u'_' || c == u'-'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+PartyWatcher::PartyWatcher(bus::Connection &bus, QObject *parent) : QObject(parent), m_bus(bus) {
+    connect(&m_bus, &bus::Connection::nameOwnerChanged, this,
+            [this](const QString &name, const QString &, const QString &newOwner) {
+                if (newOwner.isEmpty())
+                    onGone(name);
+            });
 }
 
 void PartyWatcher::watch(const QString &party) {
-    if (party.isEmpty() || m_parties.contains(party))
+    if (party.isEmpty() || !plainName(party) || m_parties.contains(party))
         return;
     m_parties.insert(party);
-    m_watcher.addWatchedService(party);
-    // The party may have left before the watch was in place; the bus answers in order, so a
+    m_bus.addMatch(goneRule(party));
+    // The party may have left before the rule was in place; the bus answers in order, so a
     // name that still has an owner now will be reported when it goes.
-    QDBusMessage check = QDBusMessage::createMethodCall(
+    bus::Message check = bus::Message::methodCall(
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
-    check << party;
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(check), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, party](QDBusPendingCallWatcher *w) {
-                w->deleteLater();
-                QDBusPendingReply<bool> hasOwner = *w;
-                if (!hasOwner.isError() && !hasOwner.value())
-                    onGone(party);
-            });
+    check.append(party);
+    m_bus.callAsync(check, kNameHasOwnerTimeoutMs, this, [this, party](const bus::Message &reply) {
+        QVariantList values;
+        if (!reply.isError() && reply.read(&values) && values.size() == 1 && !values.at(0).toBool())
+            onGone(party);
+    });
 }
 
 void PartyWatcher::forget(const QString &party) {
     if (m_parties.remove(party))
-        m_watcher.removeWatchedService(party);
+        m_bus.removeMatch(goneRule(party));
 }
 
 void PartyWatcher::onGone(const QString &party) {

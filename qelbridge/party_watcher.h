@@ -1,19 +1,21 @@
 #pragma once
 
-#include <QDBusConnection>
-#include <QDBusServiceWatcher>
 #include <QObject>
 #include <QSet>
 #include <QString>
 
 namespace qelbridge {
 
+namespace bus {
+class Connection;
+}
+
 // Tells when a party (a client connection, by its unique bus name) leaves the bus, so that
 // whatever it held is released even when it never says so.
 class PartyWatcher : public QObject {
     Q_OBJECT
 public:
-    explicit PartyWatcher(QDBusConnection bus, QObject *parent = nullptr);
+    explicit PartyWatcher(bus::Connection &bus, QObject *parent = nullptr);
 
     void watch(const QString &party); // idempotent
     void forget(const QString &party);
@@ -24,8 +26,7 @@ signals:
 private:
     void onGone(const QString &party);
 
-    QDBusConnection m_bus;
-    QDBusServiceWatcher m_watcher;
+    bus::Connection &m_bus;
     QSet<QString> m_parties;
 };
 

@@ -17,18 +17,17 @@ QString QelConnector::path() const {
 
 QDBusObjectPath QelConnector::QelMan() {
     // A call queued before this connector's release may still arrive here.
-    const QDBusObjectPath rig = m_owner.handOutRig(*this, message().service());
+    const QDBusObjectPath rig = m_owner.handOutRig(*this, caller());
     if (rig.path().isEmpty())
-        sendErrorReply(QDBusError::UnknownObject, QStringLiteral("%1 was released").arg(path()));
+        sendErrorReply(bus::kErrorUnknownObject, QStringLiteral("%1 was released").arg(path()));
     return rig;
 }
 
 void QelConnector::Release() {
-    const QString party = message().service();
+    const QString party = caller();
     // May destroy this object (later): nothing of it is used after the call.
     if (!m_owner.releaseConnector(*this, party))
-        sendErrorReply(QString::fromLatin1(kErrorNotHeld),
-                       QStringLiteral("You do not hold %1").arg(path()));
+        sendErrorReply(kErrorNotHeld, QStringLiteral("You do not hold %1").arg(path()));
 }
 
 } // namespace qelbridge

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QDBusContext>
 #include <QDBusObjectPath>
 #include <QObject>
 #include <QString>
+
+#include "qelbridge/bus/call_context.h"
 
 namespace qelbridge {
 
@@ -20,7 +21,7 @@ public:
 
 // The object a party creates to reach the broker. It holds nothing of its own: QelMan hands out
 // the broker's shared rig object.
-class QelConnector : public QObject, protected QDBusContext {
+class QelConnector : public QObject, protected bus::CallContext {
     Q_OBJECT
 public:
     QelConnector(quint64 id, ConnectorOwner &owner, QObject *parent = nullptr);

@@ -28,19 +28,14 @@ void QelMan::raise(const char *event, const std::function<void()> &store) {
     }
     if (m_relay.full()) {
         // Refused before anything is stored: the caller sees that nothing happened.
-        sendErrorReply(QString::fromLatin1(kErrorNestedTooDeep),
+        sendErrorReply(kErrorNestedTooDeep,
                        QStringLiteral("%1 events are being delivered inside each other already")
                            .arg(EventRelay::kMaxNesting));
         return;
     }
     if (store)
         store();
-    QDBusMessage reply;
-    if (calledFromDBus()) {
-        setDelayedReply(true);
-        reply = message().createReply();
-    }
-    m_relay.deliver(QString::fromLatin1(event), m_subscriptions, reply);
+    m_relay.deliver(QString::fromLatin1(event), m_subscriptions, delayReply());
 }
 
 void QelMan::SetData(int l1, int l2, double d, const QString &s) {
@@ -188,17 +183,17 @@ void QelMan::SetDual(int Dual) {
 unsigned QelMan::Advise(const QDBusObjectPath &receiver) {
     // The receiver is always taken on the caller's own connection: no party can subscribe
     // another party's objects.
-    const QString party = message().service();
+    const QString party = caller();
     if (receiver.path().size() > kTextCapLength) {
         // Kept for as long as the subscription lasts: no party stores megabytes this way.
         sendErrorReply(
-            QDBusError::InvalidArgs,
+            bus::kErrorInvalidArgs,
             QStringLiteral("A receiver's path is at most %1 characters long").arg(kTextCapLength));
         return 0;
     }
     const unsigned cookie = m_subscriptions->add(party, receiver.path());
     if (cookie == 0) {
-        sendErrorReply(QString::fromLatin1(kErrorTooManySubscriptions),
+        sendErrorReply(kErrorTooManySubscriptions,
                        QStringLiteral("A party may subscribe at most %1 receivers")
                            .arg(Subscriptions::kMaxPerParty));
         return 0;
@@ -208,16 +203,15 @@ unsigned QelMan::Advise(const QDBusObjectPath &receiver) {
 }
 
 void QelMan::Unadvise(unsigned cookie) {
-    if (!m_subscriptions->remove(message().service(), cookie))
+    if (!m_subscriptions->remove(caller(), cookie))
         sendErrorReply(
-            QString::fromLatin1(kErrorNotSubscribed),
+            kErrorNotSubscribed,
             QStringLiteral("No receiver of yours is subscribed under cookie %1").arg(cookie));
 }
 
 void QelMan::Release() {
-    if (!m_owner.releaseRigHold(*this, message().service()))
-        sendErrorReply(QString::fromLatin1(kErrorNotHeld),
-                       QStringLiteral("You hold no reference to %1").arg(path()));
+    if (!m_owner.releaseRigHold(*this, caller()))
+        sendErrorReply(kErrorNotHeld, QStringLiteral("You hold no reference to %1").arg(path()));
 }
 
 } // namespace qelbridge

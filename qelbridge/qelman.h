@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDBusContext>
 #include <QDBusObjectPath>
 #include <QObject>
 #include <QString>
@@ -8,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "qelbridge/bus/call_context.h"
 #include "qelbridge/capped_text.h"
 #include "qelbridge/fixed_text.h"
 #include "qelbridge/subscriptions.h"
@@ -31,7 +31,7 @@ public:
 // It stores what it is given and interprets nothing. A Set method stores its arguments into
 // request properties, then raises its event; the raising call is answered once every
 // subscribed receiver has handled the event.
-class QelMan : public QObject, protected QDBusContext {
+class QelMan : public QObject, protected bus::CallContext {
     Q_OBJECT
     Q_PROPERTY(double Freq MEMBER Freq)
     Q_PROPERTY(int Mode MEMBER Mode)

@@ -62,6 +62,7 @@ private slots:
     void processEndsWhenNothingIsHeld();
     void processEndsAfterItsLastClientIsKilled();
     void unusedBrokerLeaves();
+    void processEndsWithItsBus();
     void connectorsAskedForAsTheBrokerEndsAreAllCreated();
     void selfRegistrationInstallsAndRemovesServiceFile();
 };
@@ -331,6 +332,17 @@ void TestBrokerLifecycle::unusedBrokerLeaves() {
     const qint64 pid = m_bus->brokerPid();
     QVERIFY(processAlive(pid));
     QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 20000);
+}
+
+// A broker whose bus is gone has nobody left to serve, whatever it still holds.
+void TestBrokerLifecycle::processEndsWithItsBus() {
+    startBus();
+    QDBusConnection a = m_bus->openParty();
+    QVERIFY(!rigOf(a, createConnector(a)).isEmpty());
+    const qint64 pid = m_bus->brokerPid();
+    QVERIFY(processAlive(pid));
+    m_bus->stopDaemon();
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 5000);
 }
 
 void TestBrokerLifecycle::connectorsAskedForAsTheBrokerEndsAreAllCreated() {

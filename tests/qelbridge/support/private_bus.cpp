@@ -35,12 +35,7 @@ PrivateBus::~PrivateBus() {
     const qint64 pid = m_address.isEmpty() ? 0 : brokerPid();
     for (const QString &name : std::as_const(m_parties))
         QDBusConnection::disconnectFromBus(name);
-    if (m_daemon.state() != QProcess::NotRunning) {
-        m_daemon.terminate();
-        if (!m_daemon.waitForFinished(5000))
-            m_daemon.kill();
-        m_daemon.waitForFinished(5000);
-    }
+    stopDaemon();
     // The broker leaves with its bus; one that does not is stopped so no test leaks it.
     for (qint64 leftover : {pid, m_lastBrokerPid}) {
         QDeadlineTimer deadline(5000);
@@ -88,6 +83,15 @@ QDBusConnection PrivateBus::openParty() {
 void PrivateBus::closeParty(const QDBusConnection &party) {
     m_parties.removeAll(party.name());
     QDBusConnection::disconnectFromBus(party.name());
+}
+
+void PrivateBus::stopDaemon() {
+    if (m_daemon.state() == QProcess::NotRunning)
+        return;
+    m_daemon.terminate();
+    if (!m_daemon.waitForFinished(5000))
+        m_daemon.kill();
+    m_daemon.waitForFinished(5000);
 }
 
 qint64 PrivateBus::brokerPid() {

@@ -32,6 +32,9 @@ public:
     // Closes a party's connection, as a client that dies does.
     void closeParty(const QDBusConnection &party);
 
+    // Ends the bus daemon, as a session that closes does.
+    void stopDaemon();
+
     // Process id of the running broker, 0 when none is running.
     qint64 brokerPid();
 
