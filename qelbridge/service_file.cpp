@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
+#include "platform/files/save_file.h"
 #include "qelbridge/interface/qelbridge_names.h"
 
 namespace qelbridge {
@@ -42,10 +42,10 @@ bool installUserServiceFile(const QString &executable, QString *error) {
         *error = QStringLiteral("cannot create %1").arg(QFileInfo(path).absolutePath());
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(serviceFileText(executable).toUtf8()) < 0 ||
-        !file.commit()) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    // A cut-off file on a full disk would leave the bus unable to start the broker.
+    QString reason;
+    if (!tarvo::WriteWholeFile(path, serviceFileText(executable).toUtf8(), &reason)) {
+        *error = QStringLiteral("cannot write %1: %2").arg(path, reason);
         return false;
     }
     return true;

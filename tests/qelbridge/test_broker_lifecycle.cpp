@@ -12,7 +12,9 @@
 #include <QtTest>
 
 #include <csignal>
+
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
 #include "qelbridge/interface/qelbridge_client.h"
@@ -65,6 +67,7 @@ private slots:
     void processEndsWithItsBus();
     void connectorsAskedForAsTheBrokerEndsAreAllCreated();
     void selfRegistrationInstallsAndRemovesServiceFile();
+    void selfRegistrationOnAFullDiskKeepsTheOldFile();
 };
 
 void TestBrokerLifecycle::twoPartiesShareOneRigObject() {
@@ -384,6 +387,38 @@ void TestBrokerLifecycle::selfRegistrationInstallsAndRemovesServiceFile() {
     QCOMPARE(run("--unregserver"), 0);
     QVERIFY(!QFile::exists(serviceFile));
     QCOMPARE(run("--unregserver"), 0); // nothing left to remove is no failure
+}
+
+// A service file cut short would leave the bus unable to start the broker at all.
+void TestBrokerLifecycle::selfRegistrationOnAFullDiskKeepsTheOldFile() {
+    QTemporaryDir dataHome;
+    const QString folder = dataHome.path() + "/dbus-1/services";
+    QVERIFY(QDir().mkpath(folder));
+    const QString serviceFile = folder + "/" + QString::fromLatin1(kServiceName) + ".service";
+    const QByteArray old =
+        "[D-BUS Service]\nName=org.qelbridge.QelBridge\nExec=/usr/bin/qelbridge\n";
+    {
+        QFile file(serviceFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(old), old.size());
+    }
+    QProcess broker;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", dataHome.path());
+    broker.setProcessEnvironment(environment);
+    // As on a full disk: no file of the broker's grows past 40 bytes.
+    broker.setChildProcessModifier([] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{40, 40};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    broker.start(QStringLiteral(QELBRIDGE_EXECUTABLE), {"--regserver"});
+    QVERIFY(broker.waitForFinished(20000));
+    QCOMPARE(broker.exitCode(), 1);
+    QVERIFY(broker.readAllStandardError().contains(serviceFile.toUtf8()));
+    QFile file(serviceFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
 }
 
 QTEST_GUILESS_MAIN(TestBrokerLifecycle)
