@@ -132,7 +132,7 @@ bool ObjectServer::registerObject(const QString &path, QObject *object) {
             mo->indexOfClassInfo("D-Bus Interface") >= mo->classInfoOffset())
             adaptors.push_back({child, InterfaceTable::of(mo)});
     }
-    m_objects.insert(path, std::move(adaptors));
+    m_objects.emplace(path, std::move(adaptors));
     return true;
 }
 
