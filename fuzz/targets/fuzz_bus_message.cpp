@@ -4,7 +4,6 @@
 // answer built from them never differs from what was asked.
 
 #include <QDBusObjectPath>
-#include <QDBusSignature>
 #include <QDBusVariant>
 
 #include <dbus/dbus.h>
@@ -31,8 +30,6 @@ bool same(const QVariant &a, const QVariant &b) {
     }
     if (a.metaType() == QMetaType::fromType<QDBusObjectPath>())
         return a.value<QDBusObjectPath>() == b.value<QDBusObjectPath>();
-    if (a.metaType() == QMetaType::fromType<QDBusSignature>())
-        return a.value<QDBusSignature>() == b.value<QDBusSignature>();
     return a == b;
 }
 

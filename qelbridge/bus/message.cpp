@@ -1,7 +1,6 @@
 #include "qelbridge/bus/message.h"
 
 #include <QDBusObjectPath>
-#include <QDBusSignature>
 #include <QDBusVariant>
 #include <QVariantMap>
 
@@ -43,8 +42,6 @@ char basicCode(QMetaType type) {
     default:
         if (type == QMetaType::fromType<QDBusObjectPath>())
             return DBUS_TYPE_OBJECT_PATH;
-        if (type == QMetaType::fromType<QDBusSignature>())
-            return DBUS_TYPE_SIGNATURE;
         return 0;
     }
 }
@@ -99,13 +96,6 @@ bool appendBasic(DBusMessageIter *it, char code, const QVariant &value) {
         if (!dbus_validate_path(path.constData(), nullptr))
             return false;
         const char *v = path.constData();
-        return dbus_message_iter_append_basic(it, code, &v);
-    }
-    case DBUS_TYPE_SIGNATURE: {
-        const QByteArray signature = value.value<QDBusSignature>().signature().toUtf8();
-        if (!dbus_signature_validate(signature.constData(), nullptr))
-            return false;
-        const char *v = signature.constData();
         return dbus_message_iter_append_basic(it, code, &v);
     }
     default:
@@ -196,11 +186,8 @@ bool readValue(DBusMessageIter *it, QVariant *value) {
         case DBUS_TYPE_OBJECT_PATH:
             *value = QVariant::fromValue(QDBusObjectPath(QString::fromUtf8(v.str)));
             return true;
-        case DBUS_TYPE_SIGNATURE:
-            *value = QVariant::fromValue(QDBusSignature(QString::fromUtf8(v.str)));
-            return true;
         default:
-            return false; // file descriptors: never expected here
+            return false; // signatures and file descriptors: no method here takes them
         }
     }
     if (code == DBUS_TYPE_VARIANT) {
