@@ -210,14 +210,6 @@ Connection::~Connection() {
     dbus_connection_unref(m_connection);
 }
 
-bool Connection::isConnected() const {
-    return dbus_connection_get_is_connected(m_connection);
-}
-
-QString Connection::uniqueName() const {
-    return QString::fromUtf8(dbus_bus_get_unique_name(m_connection));
-}
-
 void Connection::scheduleDispatch() {
     if (m_dispatchQueued)
         return;

@@ -30,9 +30,6 @@ public:
     static std::unique_ptr<Connection> openSessionBus(QString *error);
     ~Connection() override;
 
-    bool isConnected() const;
-    QString uniqueName() const;
-
     // Every method call addressed to this connection, but the bus library's own Peer methods.
     void setMethodHandler(MethodHandler handler) { m_methodHandler = std::move(handler); }
 

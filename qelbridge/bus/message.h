@@ -17,7 +17,6 @@ inline constexpr char kErrorUnknownMethod[] = "org.freedesktop.DBus.Error.Unknow
 inline constexpr char kErrorUnknownProperty[] = "org.freedesktop.DBus.Error.UnknownProperty";
 inline constexpr char kErrorPropertyReadOnly[] = "org.freedesktop.DBus.Error.PropertyReadOnly";
 inline constexpr char kErrorInvalidArgs[] = "org.freedesktop.DBus.Error.InvalidArgs";
-inline constexpr char kErrorNoMemory[] = "org.freedesktop.DBus.Error.NoMemory";
 
 // A counted reference to one message of the bus library. A null Message stands for "none".
 class Message {
