@@ -41,9 +41,7 @@ void PartyWatcher::watch(const QString &party) {
     m_bus.addMatch(goneRule(party));
     // The party may have left before the rule was in place; the bus answers in order, so a
     // name that still has an owner now will be reported when it goes.
-    bus::Message check = bus::Message::methodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    bus::Message check = bus::Connection::busDaemonCall("NameHasOwner");
     check.append(party);
     m_bus.callAsync(check, kNameHasOwnerTimeoutMs, this, [this, party](const bus::Message &reply) {
         QVariantList values;

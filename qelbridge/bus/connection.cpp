@@ -254,10 +254,13 @@ void Connection::callAsync(const Message &call, int timeoutMs, QObject *context,
     dbus_pending_call_unref(pending); // the connection keeps its own reference until done
 }
 
+Message Connection::busDaemonCall(const char *member) {
+    return Message::methodCall(QString::fromLatin1(kBusService), QString::fromLatin1(kBusPath),
+                               QString::fromLatin1(kBusInterface), QString::fromLatin1(member));
+}
+
 bool Connection::requestName(const QString &name, int timeoutMs, QString *error) {
-    Message call =
-        Message::methodCall(QString::fromLatin1(kBusService), QString::fromLatin1(kBusPath),
-                            QString::fromLatin1(kBusInterface), QStringLiteral("RequestName"));
+    Message call = busDaemonCall("RequestName");
     if (!call.append(name) || !call.append(uint(DBUS_NAME_FLAG_DO_NOT_QUEUE))) {
         *error = QStringLiteral("%1 is not a valid bus name").arg(name);
         return false;
@@ -281,9 +284,7 @@ bool Connection::requestName(const QString &name, int timeoutMs, QString *error)
 
 void Connection::callBus(const char *member, const QString &argument, QObject *context,
                          std::function<void()> done) {
-    Message call =
-        Message::methodCall(QString::fromLatin1(kBusService), QString::fromLatin1(kBusPath),
-                            QString::fromLatin1(kBusInterface), QString::fromLatin1(member));
+    Message call = busDaemonCall(member);
     call.append(argument);
     if (!done) {
         dbus_message_set_no_reply(call.get(), true);

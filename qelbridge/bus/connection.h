@@ -39,6 +39,9 @@ public:
     // within `timeoutMs` or the connection closed. Nothing is called once `context` is gone.
     void callAsync(const Message &call, int timeoutMs, QObject *context, ReplyHandler done);
 
+    // A call to the bus daemon itself.
+    static Message busDaemonCall(const char *member);
+
     // Asks the bus for `name` as its only owner, waiting at most `timeoutMs`. For start-up only:
     // nothing else is served meanwhile.
     bool requestName(const QString &name, int timeoutMs, QString *error);

@@ -46,57 +46,41 @@ char basicCode(QMetaType type) {
     }
 }
 
+// One value in the bus library's own type for `code`.
+template <typename T> bool put(DBusMessageIter *it, char code, T value) {
+    return dbus_message_iter_append_basic(it, code, &value);
+}
+
 bool appendBasic(DBusMessageIter *it, char code, const QVariant &value) {
     switch (code) {
-    case DBUS_TYPE_BOOLEAN: {
-        const dbus_bool_t v = value.toBool();
-        return dbus_message_iter_append_basic(it, code, &v);
-    }
-    case DBUS_TYPE_BYTE: {
-        const unsigned char v = value.value<uchar>();
-        return dbus_message_iter_append_basic(it, code, &v);
-    }
-    case DBUS_TYPE_INT16: {
-        const dbus_int16_t v = value.value<short>();
-        return dbus_message_iter_append_basic(it, code, &v);
-    }
-    case DBUS_TYPE_UINT16: {
-        const dbus_uint16_t v = value.value<ushort>();
-        return dbus_message_iter_append_basic(it, code, &v);
-    }
-    case DBUS_TYPE_INT32: {
-        const dbus_int32_t v = value.toInt();
-        return dbus_message_iter_append_basic(it, code, &v);
-    }
-    case DBUS_TYPE_UINT32: {
-        const dbus_uint32_t v = value.toUInt();
-        return dbus_message_iter_append_basic(it, code, &v);
-    }
-    case DBUS_TYPE_INT64: {
-        const dbus_int64_t v = value.toLongLong();
-        return dbus_message_iter_append_basic(it, code, &v);
-    }
-    case DBUS_TYPE_UINT64: {
-        const dbus_uint64_t v = value.toULongLong();
-        return dbus_message_iter_append_basic(it, code, &v);
-    }
-    case DBUS_TYPE_DOUBLE: {
-        const double v = value.toDouble();
-        return dbus_message_iter_append_basic(it, code, &v);
-    }
+    case DBUS_TYPE_BOOLEAN:
+        return put<dbus_bool_t>(it, code, value.toBool());
+    case DBUS_TYPE_BYTE:
+        return put<unsigned char>(it, code, value.value<uchar>());
+    case DBUS_TYPE_INT16:
+        return put<dbus_int16_t>(it, code, value.value<short>());
+    case DBUS_TYPE_UINT16:
+        return put<dbus_uint16_t>(it, code, value.value<ushort>());
+    case DBUS_TYPE_INT32:
+        return put<dbus_int32_t>(it, code, value.toInt());
+    case DBUS_TYPE_UINT32:
+        return put<dbus_uint32_t>(it, code, value.toUInt());
+    case DBUS_TYPE_INT64:
+        return put<dbus_int64_t>(it, code, value.toLongLong());
+    case DBUS_TYPE_UINT64:
+        return put<dbus_uint64_t>(it, code, value.toULongLong());
+    case DBUS_TYPE_DOUBLE:
+        return put<double>(it, code, value.toDouble());
     case DBUS_TYPE_STRING: {
         // The bus takes UTF-8 without embedded NULs; a lone surrogate becomes U+FFFD.
         QByteArray utf8 = value.toString().toUtf8();
         utf8.replace('\0', QByteArrayView());
-        const char *v = utf8.constData();
-        return dbus_message_iter_append_basic(it, code, &v);
+        return put<const char *>(it, code, utf8.constData());
     }
     case DBUS_TYPE_OBJECT_PATH: {
         const QByteArray path = value.value<QDBusObjectPath>().path().toUtf8();
-        if (!dbus_validate_path(path.constData(), nullptr))
-            return false;
-        const char *v = path.constData();
-        return dbus_message_iter_append_basic(it, code, &v);
+        return dbus_validate_path(path.constData(), nullptr) &&
+               put<const char *>(it, code, path.constData());
     }
     default:
         return false;

@@ -210,13 +210,10 @@ void ObjectServer::callMethod(const Message &call, const Adaptors &adaptors) {
     const QByteArray signature = call.signature();
     const bool standard = interface == QLatin1String(kPropertiesInterface) ||
                           interface == QLatin1String(kIntrospectableInterface);
-    const Adaptors candidates = select(adaptors, interface);
-    if (candidates.empty() && !standard) {
-        fail(call, kErrorUnknownInterface,
-             QStringLiteral("No such interface '%1' at object path '%2'")
-                 .arg(interface, call.path()));
+    // A standard interface's unknown member is an unknown method, not an unknown interface.
+    Adaptors candidates;
+    if (!standard && !select(call, adaptors, interface, &candidates))
         return;
-    }
     for (const Adaptor &adaptor : candidates) {
         const auto overloads = adaptor.table->methods.constFind(member);
         if (overloads == adaptor.table->methods.constEnd())
