@@ -6,7 +6,6 @@
 
 #include <QComboBox>
 #include <QRegularExpression>
-#include <cmath>
 
 namespace tarvo {
 
@@ -68,10 +67,9 @@ bool HamlibRigPath::check(bool ok, const QString &error) {
 }
 
 bool HamlibRigPath::SetFreqMode(double tunedMHz) {
-    // Whole Hz by the same rule as every other path: the integer part of f x 1000000.01.
-    const auto hertz = static_cast<qint64>(std::floor(tunedMHz * 1000000.01));
+    // Whole Hz by the same rule as every other path.
     QString error;
-    if (!check(m_radio.setFrequency(hertz, &error), error))
+    if (!check(m_radio.setFrequency(RigHertz(tunedMHz), &error), error))
         return false;
     return check(m_radio.setMode(m_mode, &error), error);
 }

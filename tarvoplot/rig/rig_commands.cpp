@@ -17,8 +17,15 @@ QString RigFreqText(double mhz) {
     return wholePart(mhz * 1000.01);
 }
 
+qint64 RigHertz(double mhz) {
+    const double floored = std::floor(mhz * 1000000.01);
+    if (!std::isfinite(floored) || floored < 0)
+        return 0;
+    return floored < 9e18 ? static_cast<qint64>(floored) : qint64(9e18);
+}
+
 QString RigHertzText(double mhz) {
-    return wholePart(mhz * 1000000.01);
+    return QString::number(RigHertz(mhz));
 }
 
 QString RigFreqDigits(double mhz) {

@@ -9,7 +9,8 @@ namespace tarvo {
 // Whole kHz of a frequency in MHz: the integer part of f x 1000.01, so that 14.035 (held as
 // 14.03499...) gives 14035 and not 14034.
 QString RigFreqText(double mhz);
-// Whole Hz: the integer part of f x 1000000.01.
+// Whole Hz: the integer part of f x 1000000.01; 0 for a frequency below 0 or none at all.
+qint64 RigHertz(double mhz);
 QString RigHertzText(double mhz);
 // The Kenwood frequency field: whole kHz padded to 8 digits, then "000" (11 digits of Hz).
 QString RigFreqDigits(double mhz);

@@ -9,8 +9,6 @@ namespace tarvo::qelrig {
 
 namespace {
 const QString ReceiverPath = QStringLiteral("/qelrig/rig");
-// The broker answers at once; anything slower is a broker in trouble, not one to wait for.
-constexpr int BrokerCallTimeoutMs = 5000;
 constexpr int PollIntervalMs = 500;
 constexpr int RetryIntervalMs = 2000;
 } // namespace
@@ -29,7 +27,7 @@ RigControlParty::~RigControlParty() {
 
 bool RigControlParty::start(QString *error) {
     if (!qelbridge::JoinAsParty(
-            QDBusConnection::sessionBus(), ReceiverPath, BrokerCallTimeoutMs,
+            QDBusConnection::sessionBus(), ReceiverPath, qelbridge::kCallTimeoutMs,
             [this](const QString &event) { onEvent(event); }, &m_link, error))
         return false;
     if (openRadio(true))

@@ -9,8 +9,6 @@ namespace tarvo::stationsim {
 
 namespace {
 const QString ReceiverPath = QStringLiteral("/stationsim/rig");
-// The broker answers at once; anything slower is a broker in trouble, not one to wait for.
-constexpr int CallTimeoutMs = 5000;
 } // namespace
 
 BrokerParty::BrokerParty(StationModel &station, QObject *parent)
@@ -20,7 +18,7 @@ BrokerParty::~BrokerParty() = default;
 
 bool BrokerParty::join(QString *error) {
     if (!qelbridge::JoinAsParty(
-            QDBusConnection::sessionBus(), ReceiverPath, CallTimeoutMs,
+            QDBusConnection::sessionBus(), ReceiverPath, qelbridge::kCallTimeoutMs,
             [this](const QString &event) { onEvent(event); }, &m_link, error))
         return false;
     // Report the radio as it stands, so clients reading the state see the station.
