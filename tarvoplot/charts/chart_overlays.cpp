@@ -1,6 +1,8 @@
 #include "tarvoplot/charts/chart_overlays.h"
 
 #include "tarvoplot/charts/graph_model.h"
+#include "tarvoplot/charts/graph_view.h"
+#include "tarvoplot/charts/smith_chart_view.h"
 #include "tarvoplot/charts/smith_model.h"
 
 #include <cmath>
@@ -11,8 +13,6 @@ namespace tarvo {
 namespace {
 
 constexpr int SwrParameterIndex = 2;
-const QColor SeriesColors[] = {QColor(0, 0, 192), QColor(192, 0, 0)}; // the graph's own
-const QColor SmithSweepColor(255, 0, 0);
 
 const char *SeriesName(int parameterIndex, int series) {
     static const char *names[2][2] = {{"Resistance", "Reactance"}, {"Magnitude", "Phase"}};
@@ -54,7 +54,7 @@ std::vector<ReferenceTrace> GraphReferenceTraces(const ReferenceSweep &reference
     for (int s = 0; s < series; ++s) {
         ReferenceTrace trace;
         trace.Axis = s;
-        trace.Color = ReferenceColor(SeriesColors[s]);
+        trace.Color = ReferenceColor(GraphSeriesColor(s));
         for (const ReferencePoint &p : reference.points) {
             const double v = ReferenceValue(p, parameterIndex, s);
             if (std::isfinite(v))
@@ -73,7 +73,7 @@ std::vector<ReferenceTrace> GraphReferenceTraces(const ReferenceSweep &reference
 std::vector<ReferenceTrace> SmithReferenceTraces(const ReferenceSweep &reference) {
     ReferenceTrace trace;
     trace.Label = reference.name;
-    trace.Color = ReferenceColor(SmithSweepColor);
+    trace.Color = ReferenceColor(SmithSweepColor());
     for (const ReferencePoint &p : reference.points)
         trace.Points << QPointF(p.r / ReferenceImpedance, p.x / ReferenceImpedance);
     return {trace};

@@ -8,8 +8,6 @@ namespace tarvo {
 
 namespace {
 
-const QColor DarkBlue(0, 0, 192);
-const QColor DarkRed(192, 0, 0);
 const QColor Black(0, 0, 0);
 const QColor White(255, 255, 255);
 const QColor Grey(128, 128, 128);
@@ -108,6 +106,10 @@ void applyAppearance(GraphWidget &graph) {
 
 } // namespace
 
+QColor GraphSeriesColor(int series) {
+    return series == 0 ? QColor(0, 0, 192) : QColor(192, 0, 0);
+}
+
 void LoadGraphData(GraphWidget &PesgoLite1, const SweepDataSet &data, int parameterIndex) {
     const int p = parameterIndex;
     PesgoLite1.setSubsets(p < 2 ? 2 : 1);
@@ -149,7 +151,7 @@ void ConfigureGraph(GraphWidget &PesgoLite1, const SweepDataSet &data, int param
 
     graph.setWorkingAxis(0);
     graph.setYAxisLabel(QStringLiteral("Ohms"));
-    graph.setSubsetColors(0, DarkBlue);
+    graph.setSubsetColors(0, GraphSeriesColor(0));
     setGraphGradient(graph);
     graph.setSubsetLineTypes(0, PELT_MEDIUM_THIN_SOLID);
     graph.setSubsetPointTypes(0, PEPT_DOTSOLID);
@@ -164,7 +166,7 @@ void ConfigureGraph(GraphWidget &PesgoLite1, const SweepDataSet &data, int param
             graph.setYAxisLabel(QStringLiteral("Ohms"));
         else if (p == 1)
             graph.setYAxisLabel(QStringLiteral("Degrees"));
-        graph.setSubsetColors(1, DarkRed);
+        graph.setSubsetColors(1, GraphSeriesColor(1));
         setPlottingMethod(graph, spline, bestFit);
         setGraphGradient(graph);
         graph.setSubsetLineTypes(1, PELT_MEDIUM_THIN_SOLID);

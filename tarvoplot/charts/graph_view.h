@@ -2,9 +2,14 @@
 
 #include "tarvoplot/sweep/sweep_data_set.h"
 
+#include <QColor>
+
 namespace tarvo {
 
 class GraphWidget;
+
+// The colour of the graph's first (0) and second (1) series: dark blue and dark red.
+QColor GraphSeriesColor(int series);
 
 // Hands the graph the series count, the point count and every X and Y value of the parameter
 // (the Parameters list index). "Smith" and unknown indexes set the counts only.

@@ -9,7 +9,6 @@ namespace tarvo {
 namespace {
 
 const QColor LabelGreen(100, 255, 100);
-const QColor SweepRed(255, 0, 0);
 const QColor SwrGreen(0, 255, 0);
 const QColor White(255, 255, 255);
 const QColor Grey(128, 128, 128);
@@ -32,7 +31,7 @@ void setFrequencyLabel(SmithChartWidget &chart, int index, int k, double mhz, An
 void setSeriesStyles(SmithChartWidget &chart) {
     chart.setSubsetLineTypes(0, PELT_MEDIUM_THIN_SOLID);
     chart.setSubsetLineTypes(1, PELT_MEDIUM_THIN_SOLID);
-    chart.setSubsetColors(0, SweepRed);
+    chart.setSubsetColors(0, SmithSweepColor());
     chart.setSubsetColors(1, SwrGreen);
     chart.setSubsetPointTypes(0, PEPT_DOTSOLID);
     chart.setSubsetPointTypes(1, PEPT_DOTSOLID);
@@ -73,6 +72,10 @@ void setTextAndLegend(SmithChartWidget &chart) {
 }
 
 } // namespace
+
+QColor SmithSweepColor() {
+    return QColor(255, 0, 0);
+}
 
 void ConfigureSmithChart(SmithChartWidget &PepsoLite1, const SweepDataSet &data) {
     SmithChartWidget &chart = PepsoLite1;
