@@ -10,17 +10,6 @@
 
 namespace tarvo {
 
-namespace {
-
-constexpr int SwrParameterIndex = 2;
-
-const char *SeriesName(int parameterIndex, int series) {
-    static const char *names[2][2] = {{"Resistance", "Reactance"}, {"Magnitude", "Phase"}};
-    return parameterIndex >= 0 && parameterIndex < 2 ? names[parameterIndex][series] : nullptr;
-}
-
-} // namespace
-
 double ReferenceValue(const ReferencePoint &point, int parameterIndex, int series) {
     constexpr double none = std::numeric_limits<double>::quiet_NaN();
     if (series == 1)
@@ -62,9 +51,10 @@ std::vector<ReferenceTrace> GraphReferenceTraces(const ReferenceSweep &reference
         }
         if (trace.Points.isEmpty())
             continue; // nothing of this quantity in the file (power, from a Touchstone file)
-        const char *name = SeriesName(parameterIndex, s);
-        trace.Label = name ? QStringLiteral("%1 (%2)").arg(reference.name, QLatin1String(name))
-                           : reference.name;
+        // With two series, each reference trace says which one it goes with.
+        trace.Label = series == 2 ? QStringLiteral("%1 (%2)").arg(
+                                        reference.name, GraphSeriesLabel(parameterIndex, s).value())
+                                  : reference.name;
         traces.push_back(std::move(trace));
     }
     return traces;

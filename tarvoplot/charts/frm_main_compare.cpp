@@ -19,8 +19,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr int SwrIndex = 2;
-
 // The largest SWR of the comparison over the frequencies the sweep covers.
 double ReferenceMaxSwr(const ReferenceSweep &reference, const SweepDataSet &data) {
     const double lo = GraphXValue(data, 0);
@@ -45,7 +43,7 @@ void frmMain::UpdateChartOverlays() {
                                               : std::vector<ReferenceTrace>{});
     PepsoLite1->setReferenceTraces(Comparison ? SmithReferenceTraces(*Comparison)
                                               : std::vector<ReferenceTrace>{});
-    if (Comparison && p == SwrIndex) {
+    if (Comparison && p == SwrParameterIndex) {
         // The fixed SWR scale takes the comparison's worst point too, so neither is cut off.
         PesgoLite1->setWorkingAxis(0);
         PesgoLite1->setManualMaxY(

@@ -25,6 +25,37 @@ std::optional<QString> GraphTitle(int parameterIndex) {
     }
 }
 
+std::optional<QString> GraphSeriesLabel(int parameterIndex, int series) {
+    if (series == 1) {
+        switch (parameterIndex) {
+        case 0:
+            return QStringLiteral("Reactance");
+        case 1:
+            return QStringLiteral("Phase");
+        default:
+            return std::nullopt;
+        }
+    }
+    if (series != 0)
+        return std::nullopt;
+    switch (parameterIndex) {
+    case 0:
+        return QStringLiteral("Resistance");
+    case 1:
+        return QStringLiteral("Magnitude");
+    case 2:
+        return QStringLiteral("SWR");
+    case 3:
+        return QStringLiteral("Rho");
+    case 4:
+        return QStringLiteral("Return Loss");
+    case 6:
+        return QStringLiteral("Power");
+    default:
+        return std::nullopt;
+    }
+}
+
 const std::vector<double> *GraphSeriesArray(const SweepDataSet &data, int parameterIndex,
                                             int series) {
     if (series == 1) {

@@ -9,6 +9,8 @@
 // What the graph shows for each entry of the Parameters list, computed without any window.
 namespace tarvo {
 
+// Index of "SWR" in the Parameters list; its graph carries the 2.0 marks and a fixed scale.
+constexpr int SwrParameterIndex = 2;
 // Index of "Smith" in the Parameters list; it has a chart of its own.
 constexpr int SmithParameterIndex = 5;
 
@@ -17,6 +19,9 @@ bool IsGraphParameter(int parameterIndex);
 
 // The main title of a graph parameter; nothing for other indexes.
 std::optional<QString> GraphTitle(int parameterIndex);
+
+// The legend name of series 0 or 1 of a graph parameter; nothing when it has no such series.
+std::optional<QString> GraphSeriesLabel(int parameterIndex, int series);
 
 // The data set array that series 0 or 1 of a graph parameter shows, or null when that
 // parameter has no such series.

@@ -36,38 +36,32 @@ void setAxisIdentifiers(GraphWidget &graph) {
 }
 
 void applyParameterScale(GraphWidget &graph, const SweepDataSet &data, int p) {
+    if (const auto label = GraphSeriesLabel(p, 0))
+        graph.setSubsetLabels(0, *label);
     switch (p) {
     case 0:
-        graph.setSubsetLabels(0, QStringLiteral("Resistance"));
-        graph.setManualScaleControlY(PEMSC_NONE);
-        break;
     case 1:
-        graph.setSubsetLabels(0, QStringLiteral("Magnitude"));
         graph.setManualScaleControlY(PEMSC_NONE);
         break;
     case 2:
         graph.setYAxisLabel(QString());
-        graph.setSubsetLabels(0, QStringLiteral("SWR"));
         graph.setManualScaleControlY(PEMSC_MINMAX);
         graph.setManualMinY(1.0);
         graph.setManualMaxY(SwrScaleTop(data.MaxSwr));
         break;
     case 3:
         graph.setYAxisLabel(QString());
-        graph.setSubsetLabels(0, QStringLiteral("Rho"));
         graph.setManualScaleControlY(PEMSC_MINMAX);
         graph.setManualMinY(0.0);
         graph.setManualMaxY(1.0);
         break;
     case 4:
         graph.setYAxisLabel(QStringLiteral("dB"));
-        graph.setSubsetLabels(0, QStringLiteral("Return Loss"));
         graph.setManualScaleControlY(PEMSC_MIN);
         graph.setManualMinY(0.0);
         break;
     case 6:
         graph.setYAxisLabel(QStringLiteral("dB"));
-        graph.setSubsetLabels(0, QStringLiteral("Power"));
         graph.setManualScaleControlY(PEMSC_MIN);
         graph.setManualMinY(0.0);
         break;
@@ -171,10 +165,8 @@ void ConfigureGraph(GraphWidget &PesgoLite1, const SweepDataSet &data, int param
         setGraphGradient(graph);
         graph.setSubsetLineTypes(1, PELT_MEDIUM_THIN_SOLID);
         graph.setSubsetPointTypes(1, PEPT_DOTSOLID);
-        if (p == 0)
-            graph.setSubsetLabels(1, QStringLiteral("Reactance"));
-        else if (p == 1)
-            graph.setSubsetLabels(1, QStringLiteral("Phase"));
+        if (const auto label = GraphSeriesLabel(p, 1))
+            graph.setSubsetLabels(1, *label);
         setAxisIdentifiers(graph);
     }
 }
