@@ -3,7 +3,7 @@
 #include "bench_app.h"
 #include "platform/pty/pseudo_terminal.h"
 #include "platform/serial/serial_comm.h"
-#include "tarvoplot/shell/frm_main.h"
+#include "tarvoplot/sweep/sweep_engine.h"
 
 #include <QTemporaryDir>
 #include <QTimer>
@@ -19,9 +19,12 @@ static void BM_ReadMeterFloodingDevice(benchmark::State &state) {
         state.SkipWithError("no pseudo-terminal");
         return;
     }
-    tarvo::frmMain window(tarvo::ShellEnvironment{dir.path(), {}});
-    window.StartUp();
-    window.Timer1->stop();
+    tarvo::SweepEngine engine(dir.path(), nullptr);
+    if (!engine.openMeterPort()) {
+        state.SkipWithError("the meter port did not open");
+        return;
+    }
+    engine.Timer1->stop();
 
     std::atomic<bool> stop{false};
     std::thread flood([&] {
@@ -33,9 +36,9 @@ static void BM_ReadMeterFloodingDevice(benchmark::State &state) {
         }
     });
     for (auto _ : state)
-        window.ReadMeter();
+        engine.ReadMeter();
     stop = true;
     flood.join();
-    window.Timer1->stop();
+    engine.Timer1->stop();
 }
 BENCHMARK(BM_ReadMeterFloodingDevice)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);

@@ -1,9 +1,10 @@
-// What a sweep costs beyond its fixed waits, per point: tuning and keying writes, the meter
-// reading and its parse, storing, and the chart rebuild. A 50-point sweep on the "Kenwood" path
-// against the station simulator; the waits are shortened and subtracted.
+// What a sweep costs the engine beyond its fixed waits, per point: tuning and keying writes,
+// the meter reading and its parse, the read-back at the end. A 50-point sweep on the "Kenwood"
+// path against the station simulator; the waits are shortened and subtracted. (The window's
+// chart rebuilds run on its own thread: bench_charts measures them.)
 #include "bench/bench_app.h"
-#include "tarvoplot/shell/frm_main.h"
 #include "tarvoplot/sweep/sweep_clock.h"
+#include "tarvoplot/sweep/sweep_engine.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -22,14 +23,15 @@ public:
     qint64 waitedNs = 0;
     qint64 virtualSeconds = 0;
 
-    void sleep(int ms) override {
+    bool sleep(int ms, const tarvo::StopFlag &) override {
         QElapsedTimer t;
         t.start();
         QThread::msleep(static_cast<unsigned long>(std::min(ms, 15)));
         waitedNs += t.nsecsElapsed();
+        return true;
     }
     qint64 wholeSeconds() override { return 1'000'000 + virtualSeconds; }
-    void processEventsUntilNextSecond() override {
+    void serveEventsUntilNextSecond(const tarvo::StopFlag &) override {
         QElapsedTimer t;
         t.start();
         QCoreApplication::processEvents();
@@ -52,21 +54,26 @@ void BM_SweepOverheadPerPoint(benchmark::State &state) {
         return;
     }
     auto clock = std::make_shared<MeasuringClock>();
-    tarvo::frmMain window(tarvo::ShellEnvironment{dir.path(), clock});
-    window.StartUp();
-    window.Combo2->setCurrentIndex(0);
-    window.Combo6->setEditText(QStringLiteral("Kenwood"));
-    window.Combo7->setEditText(QStringLiteral("9600"));
-    window.Combo8->setEditText(QStringLiteral("Com02"));
-    window.Combo5->setCurrentIndex(0);
+    tarvo::SweepEngine engine(dir.path(), clock);
+    tarvo::StationSettings settings;
+    settings.controlProgram = QStringLiteral("Kenwood");
+    settings.rigBaudRate = QStringLiteral("9600");
+    settings.rigComPort = QStringLiteral("Com02");
+    settings.sampleIndex = 0;
+    engine.setSettings(settings);
+    if (!engine.openMeterPort()) {
+        state.SkipWithError("no meter port");
+        return;
+    }
     const int points = static_cast<int>(state.range(0));
 
     for (auto _ : state) {
-        window.Sweep.SetRange(14.0, 14.0 + 0.005 * (points - 1), 0.005);
+        tarvo::SweepDataSet plan;
+        plan.SetRange(14.0, 14.0 + 0.005 * (points - 1), 0.005);
         clock->waitedNs = 0;
         QElapsedTimer wall;
         wall.start();
-        window.cmdRun_Click();
+        engine.runSweep(plan);
         const double overhead = double(wall.nsecsElapsed() - clock->waitedNs) / 1e9;
         state.SetIterationTime(overhead / points);
     }

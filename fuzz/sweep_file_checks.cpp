@@ -98,6 +98,7 @@ SweepDataSet SweepFromBytes(const uint8_t *data, size_t size) {
         sweep.ReturnLossValues[i] = Folded(bytes.next<double>());
         sweep.PowerValues[i] = Folded(bytes.next<double>());
     }
+    sweep.MarkAllMeasured();
     return sweep;
 }
 

@@ -44,10 +44,12 @@ void checkDerived(const MeterValues &m, const QByteArray &reply) {
 void takeOne(MeterValues &values, SweepDataSet &sweep, const QByteArray &reply) {
     const MeterValues before = values;
     const bool accepted = TakeReply(values, reply);
-    const bool shouldAccept = reply.size() == MeterReplyLength && reply.startsWith(';');
-    if (accepted != shouldAccept)
-        Fail(accepted ? "a reply that is not 43 characters with ';' was accepted"
-                      : "a 43-character reply beginning with ';' was refused",
+    const bool framed = reply.size() == MeterReplyLength && reply.startsWith(';');
+    if (accepted && !framed)
+        Fail("a reply that is not 43 characters with ';' was accepted", reply);
+    if (accepted != (framed && HasMeterNumberShapes(reply)))
+        Fail(accepted ? "a reply with a field that is no number was accepted"
+                      : "a framed reply of numbers was refused",
              reply);
     if (!accepted) {
         if (!values.LastReply.isEmpty() || values.MeterZ != before.MeterZ ||

@@ -115,7 +115,25 @@ bool DdeConversation::execute(const QString &command) {
     QDBusMessage call =
         QDBusMessage::createMethodCall(m_server, m_path, Interface, QStringLiteral("Execute"));
     call << command;
-    return m_bus.call(call, QDBus::Block, m_callTimeoutMs).type() == QDBusMessage::ReplyMessage;
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, m_callTimeoutMs);
+    if (reply.type() == QDBusMessage::ReplyMessage) {
+        m_lastError = {};
+        return true;
+    }
+    // A server that has left the bus (or never answers) is gone; any other error is the
+    // server's own refusal of this one command.
+    static const QStringList gone = {
+        QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown"),
+        QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner"),
+        QStringLiteral("org.freedesktop.DBus.Error.NoReply"),
+        QStringLiteral("org.freedesktop.DBus.Error.Timeout"),
+        QStringLiteral("org.freedesktop.DBus.Error.Disconnected"),
+        QStringLiteral("org.freedesktop.DBus.Error.NoServer"),
+    };
+    m_lastError.serverGone =
+        reply.type() != QDBusMessage::ErrorMessage || gone.contains(reply.errorName());
+    m_lastError.text = reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
+    return false;
 }
 
 void DdeConversation::onChanged(const QString &item, const QString &value,

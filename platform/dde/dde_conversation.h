@@ -36,6 +36,14 @@ public:
     // False when the server refuses the command, does not answer in time or has gone.
     bool execute(const QString &command);
 
+    // Why the last execute failed: the server gone (or silent past the timeout), or its own
+    // refusal in its words.
+    struct ExecuteError {
+        bool serverGone = false;
+        QString text;
+    };
+    ExecuteError lastError() const { return m_lastError; }
+
     // The unique bus name of the server this conversation talks to.
     QString serverName() const { return m_server; }
 
@@ -60,6 +68,7 @@ private:
     bool m_listening = false;
     bool m_matchAdded = false;
     bool m_probeSeen = false;
+    ExecuteError m_lastError;
 };
 
 } // namespace tarvo

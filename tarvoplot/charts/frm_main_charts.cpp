@@ -87,13 +87,13 @@ void frmMain::Combo1_Click() {
 }
 
 void frmMain::RangeBoxChanged(QLineEdit *box, double &member) {
-    Timer1->stop();
+    PausePoll();
     member = DoubleFromString(box->text());
     UndoChartZooms(); // the zoomed frequencies need not lie in the new range
     Sweep.AllocateSweep();
     Sweep.ResetSweep();
     RedrawChart();
-    Timer1->start();
+    ResumePoll();
 }
 
 void frmMain::ChkSpline_Click() {
@@ -116,23 +116,23 @@ void frmMain::ChkBestFit_Click() {
 void frmMain::PesgoLite1_DataHotSpot(int subset, int point) {
     // Series 1 is the reactance (R+jX) or the phase (Z & Phase), whose sign the meter cannot tell.
     if (subset == 1)
-        Sweep.FlipSign(point + 1);
+        Sweep.FlipSign(DrawnElement(Sweep, point));
     ConfigureGraph();
 }
 
 void frmMain::PepsoLite1_DataHotSpot(int subset, int point) {
     if (subset == 0)
-        Sweep.FlipSign(point + 1);
+        Sweep.FlipSign(DrawnElement(Sweep, point));
     ConfigureSmithChart();
 }
 
 void frmMain::MnuSaveAs_Click() {
-    Timer1->stop();
+    PausePoll();
     if (SmithChartShown())
         PepsoLite1->setPEactions(LaunchExportDialog);
     else
         PesgoLite1->setPEactions(LaunchExportDialog);
-    Timer1->start();
+    ResumePoll();
 }
 
 void frmMain::OpenExportDialog(QWidget *chart) {
@@ -143,8 +143,8 @@ void frmMain::OpenExportDialog(QWidget *chart) {
 }
 
 void frmMain::mnuOpen_Click() {
-    Timer1->stop();
-    Timer1->start();
+    PausePoll();
+    ResumePoll();
 }
 
 void frmMain::ConnectChartHandlers() {

@@ -5,6 +5,7 @@
 #include "tarvoplot/charts/chart_overlays.h"
 #include "tarvoplot/charts/graph_model.h"
 #include "tarvoplot/charts/readout_model.h"
+#include "tarvoplot/charts/sweep_picture.h"
 #include "tarvoplot/compare/sweep_file.h"
 #include "tarvoplot/shell/frm_main.h"
 
@@ -17,38 +18,9 @@
 
 namespace tarvo {
 
-namespace {
-
-// The largest SWR of the comparison over the frequencies the sweep covers.
-double ReferenceMaxSwr(const ReferenceSweep &reference, const SweepDataSet &data) {
-    const double lo = GraphXValue(data, 0);
-    const double hi = GraphXValue(data, data.PointCount - 1);
-    double top = 0;
-    for (const ReferencePoint &p : reference.points)
-        if (p.mhz >= lo && p.mhz <= hi && std::isfinite(p.swr))
-            top = std::max(top, p.swr);
-    return top;
-}
-
-} // namespace
-
 void frmMain::UpdateChartOverlays() {
-    const int p = Combo2->currentIndex();
-    // Marks belong to a finished sweep; while one runs, its lowest point may still come.
-    const auto summary = m_sweepRunning ? std::nullopt : SummariseSwr(SweepReadings(Sweep));
-    PesgoLite1->setChartMarks(summary ? GraphMarks(*summary, Sweep, p) : std::vector<ChartMark>{});
-    PepsoLite1->setChartMarks(summary ? SmithMarks(*summary, Sweep) : std::vector<ChartMark>{});
-
-    PesgoLite1->setReferenceTraces(Comparison ? GraphReferenceTraces(*Comparison, p)
-                                              : std::vector<ReferenceTrace>{});
-    PepsoLite1->setReferenceTraces(Comparison ? SmithReferenceTraces(*Comparison)
-                                              : std::vector<ReferenceTrace>{});
-    if (Comparison && p == SwrParameterIndex) {
-        // The fixed SWR scale takes the comparison's worst point too, so neither is cut off.
-        PesgoLite1->setWorkingAxis(0);
-        PesgoLite1->setManualMaxY(
-            SwrScaleTop(std::max(Sweep.MaxSwr, ReferenceMaxSwr(*Comparison, Sweep))));
-    }
+    ApplyChartOverlays(*PesgoLite1, *PepsoLite1, Sweep, Comparison ? &*Comparison : nullptr,
+                       Combo2->currentIndex(), !m_sweepRunning);
 }
 
 bool frmMain::LoadComparison(const QString &path) {
@@ -65,13 +37,13 @@ bool frmMain::LoadComparison(const QString &path) {
 }
 
 void frmMain::mnuCompare_Click() {
-    Timer1->stop();
+    PausePoll();
     const QString path = QFileDialog::getOpenFileName(
         this, QStringLiteral("Compare with"), QString(),
         QStringLiteral("Saved sweeps (*.csv *.s1p *.S1P);;All files (*)"));
     if (!path.isEmpty())
         LoadComparison(path);
-    Timer1->start();
+    ResumePoll();
 }
 
 void frmMain::mnuClearCompare_Click() {

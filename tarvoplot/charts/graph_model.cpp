@@ -88,6 +88,22 @@ const std::vector<double> *GraphSeriesArray(const SweepDataSet &data, int parame
     }
 }
 
+std::vector<int> DrawnElements(const SweepDataSet &data) {
+    std::vector<int> elements;
+    for (int i = 1; i <= data.PointCount; ++i)
+        if (data.Outcome(i) == PointOutcome::Measured)
+            elements.push_back(i);
+    return elements;
+}
+
+int DrawnElement(const SweepDataSet &data, int k) {
+    int seen = 0;
+    for (int i = 1; i <= data.PointCount; ++i)
+        if (data.Outcome(i) == PointOutcome::Measured && seen++ == k)
+            return i;
+    return 0;
+}
+
 double GraphXValue(const SweepDataSet &data, int k) {
     return data.StartFreq + data.StepFreq * k;
 }

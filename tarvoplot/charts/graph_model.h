@@ -28,6 +28,12 @@ std::optional<QString> GraphSeriesLabel(int parameterIndex, int series);
 const std::vector<double> *GraphSeriesArray(const SweepDataSet &data, int parameterIndex,
                                             int series);
 
+// The data set elements the charts draw, in order: the measured points only. A point the sweep
+// has not reached, or reached without a reading, holds no value to draw or to scale to.
+std::vector<int> DrawnElements(const SweepDataSet &data);
+// The element drawn as chart point k (counted from 0); 0 when there is none.
+int DrawnElement(const SweepDataSet &data, int k);
+
 // Frequency of point k (counted from 0) on the graph, in MHz: taken from the range, never
 // from the sweep, so band-edge correction never moves a point.
 double GraphXValue(const SweepDataSet &data, int k);

@@ -106,19 +106,21 @@ QColor GraphSeriesColor(int series) {
 
 void LoadGraphData(GraphWidget &PesgoLite1, const SweepDataSet &data, int parameterIndex) {
     const int p = parameterIndex;
+    const std::vector<int> drawn = DrawnElements(data);
     PesgoLite1.setSubsets(p < 2 ? 2 : 1);
-    PesgoLite1.setPoints(data.PointCount);
+    PesgoLite1.setPoints(static_cast<int>(drawn.size()));
     const std::vector<double> *first = GraphSeriesArray(data, p, 0);
     if (!first)
         return;
     const std::vector<double> *second = GraphSeriesArray(data, p, 1);
-    for (int k = 0; k < data.PointCount; ++k) {
-        const float x = static_cast<float>(GraphXValue(data, k));
+    for (int k = 0; k < static_cast<int>(drawn.size()); ++k) {
+        const size_t i = size_t(drawn[size_t(k)]);
+        const float x = static_cast<float>(GraphXValue(data, int(i) - 1));
         PesgoLite1.setXData(0, k, x);
-        PesgoLite1.setYData(0, k, static_cast<float>((*first)[size_t(k) + 1]));
+        PesgoLite1.setYData(0, k, static_cast<float>((*first)[i]));
         if (second) {
             PesgoLite1.setXData(1, k, x);
-            PesgoLite1.setYData(1, k, static_cast<float>((*second)[size_t(k) + 1]));
+            PesgoLite1.setYData(1, k, static_cast<float>((*second)[i]));
         }
     }
 }

@@ -10,10 +10,11 @@ QString Fixed(double v, int decimals) {
 }
 } // namespace
 
-QString PointReadoutText(const SweepDataSet &data, int k) {
-    const int i = k + 1;
-    if (k < 0 || i > data.PointCount)
+QString PointReadoutText(const SweepDataSet &data, int drawn) {
+    const int i = DrawnElement(data, drawn);
+    if (i < 1)
         return {};
+    const int k = i - 1;
     const auto at = size_t(i);
     return QStringLiteral("%1 MHz\nR %2 \u03a9   X %3 \u03a9\n|Z| %4 \u03a9   phase %5\u00b0\n"
                           "SWR %6   RL %7 dB")

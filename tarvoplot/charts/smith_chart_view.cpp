@@ -2,6 +2,7 @@
 
 #include "platform/charts/chart_codes.h"
 #include "platform/charts/smith_chart_widget.h"
+#include "tarvoplot/charts/graph_model.h"
 #include "tarvoplot/charts/smith_model.h"
 
 namespace tarvo {
@@ -79,13 +80,14 @@ QColor SmithSweepColor() {
 
 void ConfigureSmithChart(SmithChartWidget &PepsoLite1, const SweepDataSet &data) {
     SmithChartWidget &chart = PepsoLite1;
+    const std::vector<int> drawn = DrawnElements(data);
+    const int points = static_cast<int>(drawn.size());
     chart.setSubsets(1);
-    chart.setPoints(data.PointCount);
-    for (int k = 0; k < data.PointCount; ++k) {
-        chart.setXData(0, k,
-                       static_cast<float>(data.Resistance[size_t(k) + 1] / ReferenceImpedance));
-        chart.setYData(0, k,
-                       static_cast<float>(data.Reactance[size_t(k) + 1] / ReferenceImpedance));
+    chart.setPoints(points);
+    for (int k = 0; k < points; ++k) {
+        const size_t i = size_t(drawn[size_t(k)]);
+        chart.setXData(0, k, static_cast<float>(data.Resistance[i] / ReferenceImpedance));
+        chart.setYData(0, k, static_cast<float>(data.Reactance[i] / ReferenceImpedance));
     }
 
     chart.setAllowDataHotSpots(true);
@@ -100,9 +102,16 @@ void ConfigureSmithChart(SmithChartWidget &PepsoLite1, const SweepDataSet &data)
     chart.setGraphAnnotationX(-1, 0);
     chart.setGraphAnnotationY(-1, 0);
     chart.setGraphAnnotationText(-1, FrequencyText(0));
-    setFrequencyLabel(chart, 0, 0, data.StartFreq, AnnotationSide::Left);
-    setFrequencyLabel(chart, data.PointCount, data.PointCount - 1, data.StopFreq,
-                      AnnotationSide::Right);
+    if (points > 0) {
+        // The range's ends where the path reaches them; otherwise the frequencies of the first
+        // and last points measured, so a sweep cut short is not labelled as if complete.
+        const double startMHz =
+            drawn.front() == 1 ? data.StartFreq : GraphXValue(data, drawn.front() - 1);
+        const double stopMHz =
+            drawn.back() == data.PointCount ? data.StopFreq : GraphXValue(data, drawn.back() - 1);
+        setFrequencyLabel(chart, 0, 0, startMHz, AnnotationSide::Left);
+        setFrequencyLabel(chart, points, points - 1, stopMHz, AnnotationSide::Right);
+    }
 
     chart.setSmithChart(PESC_SMITHMODE);
     chart.setMainTitle(QString());

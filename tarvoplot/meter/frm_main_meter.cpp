@@ -1,58 +1,34 @@
-// The wattmeter link: one reading per poll, the live readouts and the reply lamps.
-#include "platform/serial/serial_comm.h"
+// The wattmeter as the window shows it: the live readouts and the reply lamps. The port and the
+// readings are the engine's.
 #include "tarvoplot/meter/format_pattern.h"
 #include "tarvoplot/shell/frm_main.h"
 #include "tarvoplot/shell/port_list.h"
-#include "tarvoplot/sweep/sweep_clock.h"
+#include "tarvoplot/sweep/engine_thread.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 
 namespace tarvo {
 
-namespace {
-const QString MeterPortMissing =
-    QStringLiteral("Tarvo Com port not available. Check Com Port setting.");
-// The meter answers within this fixed wait; the reply is taken in one piece after it.
-constexpr int MeterReplyWaitMs = 200;
-} // namespace
-
-QString frmMain::MeterLineSettings() const {
-    // Meter firmware 1.2.0.0 and newer talks at 115200 baud and takes the short command.
-    return chkVersion->isChecked() ? QStringLiteral("115200,n,8,1") : QStringLiteral("38400,n,8,1");
-}
-
-void frmMain::Timer1_Timer() {
-    ReadMeter();
-}
-
 void frmMain::ReadMeter() {
-    QElapsedTimer held;
-    held.start();
-    Timer1->stop();
-    MSComm1->discardBuffers();
-    Meter.LastReply.clear();
-    const bool portOpen = MSComm1->isOpen();
-    QByteArray reply;
-    if (portOpen) {
-        MSComm1->write(chkVersion->isChecked() ? QByteArrayLiteral("P") : QByteArrayLiteral(";P?"));
-        clock().sleep(MeterReplyWaitMs);
-        reply = MSComm1->readAll();
-        if (TakeReply(Meter, reply)) {
-            Picture5->show();
-            Label31->setText(Meter.LastReply);
-            ShowReadouts();
-        } else {
-            Picture5->hide();
-        }
+    m_station->post([](SweepEngine &e) { e.ReadMeter(); });
+}
+
+void frmMain::MeterReadingDone(const QByteArray &reply, bool accepted, const MeterValues &values,
+                               qint64 heldMs) {
+    Meter.LastReply = values.LastReply;
+    if (accepted) {
+        Meter = values;
+        Picture5->show();
+        Label31->setText(Meter.LastReply);
+        ShowReadouts();
+    } else {
+        Picture5->hide();
     }
-    Timer1->start();
-    if (portOpen)
-        emit meterReplyRead(reply, !Meter.LastReply.isEmpty(), held.elapsed());
+    emit meterReplyRead(reply, accepted, heldMs);
 }
 
 void frmMain::ShowReadouts() {
@@ -64,28 +40,37 @@ void frmMain::ShowReadouts() {
     Text1->setText(FormatPattern(Meter.MeterSWR.toDouble(), QStringLiteral("#.00")));
 }
 
-bool frmMain::OpenMeterPort() {
-    if (MSComm1->isOpen())
-        return true;
-    MSComm1->setCommPort(MeterPortNumber);
-    MSComm1->setSettings(MeterLineSettings());
-    if (!MSComm1->open()) {
-        ShowMessage(MeterPortMissing);
-        return false;
+void frmMain::OpenMeterPort() {
+    PushStationSettings();
+    m_station->post([](SweepEngine &e) {
+        e.openMeterPort();
+        e.Timer1->start();
+    });
+}
+
+void frmMain::MeterPortOpened(bool opened) {
+    MeterPortOpen = opened;
+    // A failed open ends the start-up sequence there; the poll runs on without effect until a
+    // working port is picked.
+    if (opened) {
+        const int item = MeterPortNumber - 1;
+        if (item >= 0 && item < Combo3->count())
+            Combo3->setCurrentIndex(item);
     }
-    MSComm1->discardInput();
-    return true;
+    emit startedUp(opened);
 }
 
 void frmMain::Combo3_Click() {
-    MSComm1->close();
+    m_station->post([](SweepEngine &e) { e.closeMeterPort(); });
+    MeterPortOpen = false;
     MeterPortNumber = ComPortNumber(Combo3->currentText());
     SaveSettings();
     StartUp();
 }
 
 void frmMain::chkVersion_Click() {
-    MSComm1->setSettings(MeterLineSettings());
+    PushStationSettings();
+    m_station->post([](SweepEngine &e) { e.applyMeterSpeed(); });
     SaveSettings();
 }
 

@@ -22,6 +22,42 @@ bool IsAcceptedReply(const QByteArray &reply) {
     return reply.size() == MeterReplyLength && reply.at(0) == ';';
 }
 
+namespace {
+
+bool isMeterNumber(QByteArrayView field) {
+    qsizetype i = 0;
+    while (i < field.size() && field[i] == ' ')
+        ++i;
+    if (i < field.size() && field[i] == '-')
+        ++i;
+    int digits = 0;
+    int points = 0;
+    for (; i < field.size(); ++i) {
+        const char c = field[i];
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.' && ++points == 1)
+            continue;
+        else
+            return false;
+    }
+    return digits > 0;
+}
+
+} // namespace
+
+bool HasMeterNumberShapes(const QByteArray &reply) {
+    if (reply.size() < MeterReplyLength)
+        return false;
+    const QByteArrayView r(reply);
+    // 1-based first column and width of power, |Z|, phase, power level and SWR.
+    constexpr int fields[][2] = {{2, 7}, {10, 5}, {16, 5}, {35, 4}, {40, 4}};
+    for (const auto &f : fields)
+        if (!isMeterNumber(r.sliced(f[0] - 1, f[1])))
+            return false;
+    return true;
+}
+
 MeterFields ParseReplyFields(const QByteArray &reply) {
     MeterFields f;
     f.power = field(reply, 2, 8);
@@ -53,7 +89,7 @@ void ApplyReply(MeterValues &values, const QByteArray &reply, const MeterFields 
 
 bool TakeReply(MeterValues &values, const QByteArray &reply) {
     values.LastReply.clear();
-    if (!IsAcceptedReply(reply))
+    if (!IsAcceptedReply(reply) || !HasMeterNumberShapes(reply))
         return false;
     ApplyReply(values, reply, ParseReplyFields(reply));
     return true;

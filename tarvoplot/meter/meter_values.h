@@ -34,8 +34,13 @@ struct MeterFields {
 
 constexpr int MeterReplyLength = 43;
 
-// Accepts a reply only when it is exactly 43 characters and begins with ";".
+// The reply's frame: exactly 43 characters, beginning with ";".
 bool IsAcceptedReply(const QByteArray &reply);
+
+// True when each of the five fields read is a number as the meter writes one: blanks, an
+// optional "-", then digits with at most one ".", right-aligned. Line noise that hits a digit
+// leaves the frame intact, so only this tells a garbled reading from a real one.
+bool HasMeterNumberShapes(const QByteArray &reply);
 
 // Reads the five fields of an accepted reply by column.
 MeterFields ParseReplyFields(const QByteArray &reply);
@@ -46,7 +51,7 @@ MeterFields ParseReplyFields(const QByteArray &reply);
 void ApplyReply(MeterValues &values, const QByteArray &reply, const MeterFields &fields);
 
 // The whole step for one received buffer: returns false (and changes nothing but LastReply,
-// which becomes empty) when the reply is not accepted.
+// which becomes empty) when the reply's frame or one of its fields is not the meter's.
 bool TakeReply(MeterValues &values, const QByteArray &reply);
 
 } // namespace tarvo

@@ -2,12 +2,12 @@
 
 #include "qelbridge/interface/qelbridge_enums.h"
 #include "tarvoplot/rig/qel_broker_link.h"
-#include "tarvoplot/shell/frm_main.h"
+#include "tarvoplot/sweep/sweep_engine.h"
 
-#include <QComboBox>
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDeadlineTimer>
-#include <QThread>
 
 namespace tarvo {
 
@@ -16,13 +16,11 @@ namespace {
 const QString BrokerMissing = QStringLiteral("QEL broker not running.");
 // How long a rig-control program may take to report the key it applied.
 constexpr int KeyReportWaitMs = 1000;
+constexpr int KeyReportPollMs = 50;
 const QString RadioNotKeyed = QStringLiteral("QEL: the rig-control program did not key the radio.");
-
-bool succeeded(const QDBusPendingReply<> &reply) {
-    QDBusPendingReply<> r = reply;
-    r.waitForFinished();
-    return r.isValid() && !r.isError();
-}
+const QString RadioNotUnkeyed =
+    QStringLiteral("QEL: the rig-control program did not report the radio back on receive.");
+const QString NoRigControl = QStringLiteral("QEL: no rig-control program is on the broker.");
 
 std::optional<int> brokerMode(int xmitModeIndex) {
     switch (xmitModeIndex) {
@@ -43,36 +41,77 @@ QString BrokerRigPath::failureMessage() const {
     return m_failure;
 }
 
+bool BrokerRigPath::succeeded(const QDBusPendingReply<> &reply) {
+    QDBusPendingReply<> r = reply;
+    r.waitForFinished();
+    if (r.isValid() && !r.isError())
+        return true;
+    m_brokerDown = true;
+    return false;
+}
+
 qelbridge::QelManHandle *BrokerRigPath::readRig() {
-    QelBrokerLink &link = *m_window.BrokerLink;
-    if (!link.connector)
+    QelBrokerLink &link = *m_engine.BrokerLink;
+    if (!link.connector || m_brokerDown)
         return nullptr;
     auto rig = link.connector->qelMan();
     // A read that fails keeps the reference we had: the unkey after it still has a way in.
-    if (!rig)
+    if (!rig) {
+        m_brokerDown = true;
         return nullptr;
+    }
     rig->rig().setTimeout(qelbridge::kCallTimeoutMs);
     link.rig = std::move(rig); // the reference it replaces is released here
     return link.rig.get();
 }
 
+std::optional<QVariant> BrokerRigPath::rigProperty(const char *name) {
+    QelBrokerLink *link = m_engine.BrokerLink.get();
+    // A broker that has failed a call once costs no further bound: only the unkey goes out.
+    if (!link || !link->rig || m_brokerDown)
+        return std::nullopt;
+    auto &rig = link->rig->rig();
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        rig.service(), rig.path(), QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Get"));
+    get << rig.interface() << QString::fromLatin1(name);
+    const QDBusMessage reply = rig.connection().call(get, QDBus::Block, qelbridge::kCallTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        // A broker without this member answers at once; one that does not answer is down.
+        const QString error = reply.errorName();
+        if (!error.startsWith(u"org.freedesktop.DBus.Error.UnknownProperty") &&
+            !error.startsWith(u"org.freedesktop.DBus.Error.InvalidArgs") &&
+            !error.startsWith(u"org.qelbridge.Error"))
+            m_brokerDown = true;
+        return std::nullopt;
+    }
+    return reply.arguments().constFirst().value<QDBusVariant>().variant();
+}
+
+std::optional<uint> BrokerRigPath::pttReports() {
+    const std::optional<QVariant> count = rigProperty("PTTReport");
+    if (!count)
+        return std::nullopt;
+    return count->toUInt();
+}
+
 bool BrokerRigPath::Prepare() {
     m_failure = BrokerMissing;
-    if (!m_window.BrokerLink)
-        m_window.BrokerLink = std::make_unique<QelBrokerLink>();
-    QelBrokerLink &link = *m_window.BrokerLink;
+    if (!m_engine.BrokerLink)
+        m_engine.BrokerLink = std::make_unique<QelBrokerLink>();
+    QelBrokerLink &link = *m_engine.BrokerLink;
     // The new connector exists before the old one is released.
     auto connector = qelbridge::QelConnectorHandle::create(QDBusConnection::sessionBus());
     if (!connector) {
-        m_window.ShowMessage(BrokerMissing);
+        m_engine.tell(BrokerMissing);
         return false;
     }
     link.connector = std::move(connector);
     qelbridge::QelManHandle *rig = readRig();
-    if (auto mode = brokerMode(m_window.Combo4->currentIndex()))
-        m_window.RigMode = static_cast<int16_t>(*mode);
-    if (!rig || !succeeded(rig->rig().SetMode(m_window.RigMode))) {
-        m_window.ShowMessage(BrokerMissing);
+    if (auto mode = brokerMode(m_engine.settings().xmitModeIndex))
+        m_engine.RigMode = static_cast<int16_t>(*mode);
+    if (!rig || !succeeded(rig->rig().SetMode(m_engine.RigMode))) {
+        m_engine.tell(BrokerMissing);
         return false;
     }
     return true;
@@ -85,43 +124,85 @@ bool BrokerRigPath::SetFreqMode(double tunedMHz) {
 
 bool BrokerRigPath::keyLine(int ptt) {
     qelbridge::QelManHandle *rig = readRig();
-    return rig && succeeded(rig->rig().SetMode(m_window.RigMode)) &&
+    return rig && succeeded(rig->rig().SetMode(m_engine.RigMode)) &&
            succeeded(rig->rig().SetPTT(ptt));
 }
 
-void BrokerRigPath::Unkey() {
-    // On the reference already held, without reading QelMan or setting the mode first: one
-    // call, one bound. A broker that is stalled takes it when it runs again.
-    QelBrokerLink *link = m_window.BrokerLink.get();
-    if (link && link->rig)
-        succeeded(link->rig->rig().SetPTT(qelbridge::qelPTTRX));
+TransmitReading BrokerRigPath::awaitReport(std::optional<uint> reportsBefore, int expected) {
+    // The rig-control program applies the request and reports it in PTT, qelrig and the
+    // simulator while the broker delivers RaisePTT, others perhaps a moment later. Only a report
+    // made after the request says anything about it: a PTT left from before may be stale.
+    const QDeadlineTimer patience(KeyReportWaitMs);
+    TransmitReading last{TransmitReading::Unknown,
+                         QStringLiteral("the rig-control program has not reported PTT since")};
+    for (;;) {
+        const std::optional<QVariant> ptt = rigProperty("PTT");
+        if (!ptt)
+            return {TransmitReading::Unknown, QStringLiteral("the broker does not answer")};
+        const std::optional<QVariant> present = rigProperty("RigControl");
+        if (present && present->toInt() == 0)
+            return {TransmitReading::Unknown,
+                    QStringLiteral("no rig-control program is on the broker")};
+        const std::optional<uint> reports = pttReports();
+        // A broker that keeps no count: its PTT is all there is to go by.
+        const bool fresh = !reportsBefore || !reports || *reports != *reportsBefore;
+        if (fresh) {
+            last = {ptt->toInt() == qelbridge::qelPTTTX ? TransmitReading::Transmit
+                                                        : TransmitReading::Receive,
+                    QStringLiteral("the rig-control program's PTT report")};
+            if (ptt->toInt() == expected)
+                return last;
+        }
+        if (patience.hasExpired())
+            return last;
+        StopFlag never;
+        m_engine.clock().sleep(KeyReportPollMs, never);
+    }
 }
 
 bool BrokerRigPath::Transmit() {
+    const std::optional<uint> before = pttReports();
+    if (m_brokerDown)
+        return false;
     if (!keyLine(qelbridge::qelPTTTX))
         return false;
-    // The rig-control program applies the key and reports it in PTT, qelrig and the simulator
-    // while the broker delivers RaisePTT, others perhaps a moment later. A radio it cannot
-    // reach (a dead rigctld, a cable pulled) stays at receive, and the sweep would go on
-    // measuring nothing.
-    auto &rig = m_window.BrokerLink->rig->rig();
-    const QDeadlineTimer patience(KeyReportWaitMs);
-    for (;;) {
-        const QVariant ptt = rig.property("PTT");
-        if (!ptt.isValid() || rig.lastError().isValid())
-            return false;
-        if (ptt.toInt() == qelbridge::qelPTTTX)
-            return true;
-        if (patience.hasExpired())
-            break;
-        QThread::msleep(50);
-    }
-    m_failure = RadioNotKeyed;
+    const TransmitReading state = awaitReport(before, qelbridge::qelPTTTX);
+    if (state.state == TransmitReading::Transmit)
+        return true;
+    m_failure = state.reason.contains(u"rig-control program is on") ? NoRigControl : RadioNotKeyed;
     return false;
 }
 
 bool BrokerRigPath::Receive() {
-    return keyLine(qelbridge::qelPTTRX);
+    m_reportsBeforeUnkey = pttReports();
+    if (!keyLine(qelbridge::qelPTTRX))
+        return false;
+    const TransmitReading state = awaitReport(m_reportsBeforeUnkey, qelbridge::qelPTTRX);
+    if (state.state == TransmitReading::Receive)
+        return true;
+    m_failure =
+        state.reason.contains(u"rig-control program is on") ? NoRigControl : RadioNotUnkeyed;
+    return false;
+}
+
+void BrokerRigPath::Unkey() {
+    // On the reference already held, without reading QelMan or setting the mode first: one
+    // call, one bound. A broker that is stalled takes it when it runs again; it gets it once.
+    QelBrokerLink *link = m_engine.BrokerLink.get();
+    if (!link || !link->rig || m_unkeySentToDownBroker)
+        return;
+    m_unkeySentToDownBroker = m_brokerDown;
+    m_reportsBeforeUnkey = pttReports();
+    succeeded(link->rig->rig().SetPTT(qelbridge::qelPTTRX));
+}
+
+TransmitReading BrokerRigPath::ReadTransmitState() {
+    if (!m_engine.BrokerLink || !m_engine.BrokerLink->rig)
+        return {TransmitReading::Unknown, QStringLiteral("there is no link to the broker")};
+    TransmitReading state = awaitReport(m_reportsBeforeUnkey, qelbridge::qelPTTRX);
+    if (state.state == TransmitReading::Unknown && state.reason.endsWith(u"since"))
+        state.reason += QStringLiteral(" the unkey");
+    return state;
 }
 
 } // namespace tarvo

@@ -2,7 +2,10 @@
 
 #include "tarvoplot/sweep/rig_path.h"
 
+#include <QDBusPendingReply>
 #include <QString>
+#include <QVariant>
+#include <optional>
 
 namespace qelbridge {
 class QelManHandle;
@@ -10,15 +13,16 @@ class QelManHandle;
 
 namespace tarvo {
 
-class frmMain;
+class SweepEngine;
 
 // The transceiver through the broker: a new connector per sweep, the shared rig object read
-// afresh before each group of calls, SetMode / SetFreq / SetPTT. The one thing read back is
-// the key the rig-control program reports; no event is subscribed. A broker that cannot be reached
-// or a call that fails ends the sweep with a message instead of leaving it waiting.
+// afresh before each group of calls, SetMode / SetFreq / SetPTT. The key and the unkey count
+// only when the rig-control program reports them after the request (the broker counts its PTT
+// reports), and a rig-control program that has left the bus ends the sweep. A broker that
+// cannot be reached or a call that fails ends the sweep with a message.
 class BrokerRigPath : public RigPath {
 public:
-    explicit BrokerRigPath(frmMain &window) : m_window(window) {}
+    explicit BrokerRigPath(SweepEngine &engine) : m_engine(engine) {}
 
     PathTimings timings() const override { return {1, 10, 200, 50}; }
     bool Prepare() override;
@@ -26,6 +30,7 @@ public:
     bool Transmit() override;
     bool Receive() override;
     void Unkey() override;
+    TransmitReading ReadTransmitState() override;
     void Finish() override {}
     bool failureEndsSweep() const override { return true; }
     QString failureMessage() const override;
@@ -34,9 +39,19 @@ private:
     // BrokerRig = BrokerLink.QelMan, replacing (and so releasing) the previous reference.
     qelbridge::QelManHandle *readRig();
     bool keyLine(int ptt);
+    // A property of the rig object read with the call bound; nothing when it cannot be read.
+    std::optional<QVariant> rigProperty(const char *name);
+    // Waits up to the allowance for a PTT report made after `reportsBefore` reports.
+    TransmitReading awaitReport(std::optional<uint> reportsBefore, int expected);
+    std::optional<uint> pttReports();
+    // Waits for the call's answer; a call that fails marks the broker down.
+    bool succeeded(const QDBusPendingReply<> &reply);
 
-    frmMain &m_window;
+    SweepEngine &m_engine;
     QString m_failure;
+    std::optional<uint> m_reportsBeforeUnkey;
+    bool m_brokerDown = false; // a call failed or went unanswered
+    bool m_unkeySentToDownBroker = false;
 };
 
 } // namespace tarvo

@@ -1,32 +1,30 @@
 #include "tarvoplot/rig/commander_rig_path.h"
 
-#include "platform/dde/dde_conversation.h"
 #include "tarvoplot/rig/dde_commands.h"
 #include "tarvoplot/rig/rig_commands.h"
 #include "tarvoplot/rig/text8_link.h"
-#include "tarvoplot/shell/frm_main.h"
-
-#include <QComboBox>
+#include "tarvoplot/sweep/sweep_engine.h"
 
 namespace tarvo {
 
 namespace {
 const QString CommanderMissing = QStringLiteral("Commander not running.");
+const QString Commander = QStringLiteral("Commander");
 } // namespace
 
 bool CommanderRigPath::Prepare() {
-    if (OpenText8Link(m_window, CommanderApplication, CommanderTopic, CommanderItem))
+    if (OpenText8Link(m_engine, CommanderApplication, CommanderTopic, CommanderItem))
         return true;
-    m_window.ShowMessage(CommanderMissing);
+    m_engine.tell(CommanderMissing);
     return false;
 }
 
 bool CommanderRigPath::SetFreqMode(double tunedMHz) {
-    m_window.RigFreq = RigFreqText(tunedMHz);
+    m_engine.RigFreq = RigFreqText(tunedMHz);
     // XMIT Mode is read at every point; no selection keeps the text sent last.
-    if (auto mode = CommanderModeText(m_window.Combo4->currentIndex()))
-        m_window.RigModeText = *mode;
-    UpdateXCVRFreqMode(m_window.RigFreq, m_window.RigModeText);
+    if (auto mode = CommanderModeText(m_engine.settings().xmitModeIndex))
+        m_engine.RigModeText = *mode;
+    UpdateXCVRFreqMode(m_engine.RigFreq, m_engine.RigModeText);
     return true;
 }
 
@@ -41,7 +39,8 @@ bool CommanderRigPath::Receive() {
 }
 
 void CommanderRigPath::UpdateXCVRFreqMode(const QString &theFreq, const QString &theMode) {
-    execute(CommanderFreqModeCommand(theFreq, theMode));
+    QString ignored;
+    ExecuteOnText8Link(m_engine, Commander, CommanderFreqModeCommand(theFreq, theMode), &ignored);
 }
 
 bool CommanderRigPath::SetTransmit() {
@@ -53,7 +52,11 @@ bool CommanderRigPath::SetReceive() {
 }
 
 bool CommanderRigPath::execute(const QString &command) {
-    return m_window.Text8Link && m_window.Text8Link->execute(command);
+    QString failure;
+    if (ExecuteOnText8Link(m_engine, Commander, command, &failure))
+        return true;
+    m_failure = failure;
+    return false;
 }
 
 } // namespace tarvo

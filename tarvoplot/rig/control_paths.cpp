@@ -12,8 +12,8 @@ namespace tarvo {
 
 namespace {
 
-template <class Path> std::unique_ptr<RigPath> make(frmMain &window) {
-    return std::make_unique<Path>(window);
+template <class Path> std::unique_ptr<RigPath> make(SweepEngine &engine) {
+    return std::make_unique<Path>(engine);
 }
 
 // Control Pgm text -> adapter. A new path is one line here and its RigPath class.
@@ -36,10 +36,10 @@ QStringList ControlPathNames() {
     return names;
 }
 
-std::unique_ptr<RigPath> MakeRigPath(const QString &controlProgram, frmMain &window) {
+std::unique_ptr<RigPath> MakeRigPath(const QString &controlProgram, SweepEngine &engine) {
     for (const ControlPath &path : Paths)
         if (path.name == controlProgram)
-            return path.make(window);
+            return path.make(engine);
     return nullptr;
 }
 

@@ -2,9 +2,8 @@
 
 #include "platform/serial/port_map.h"
 #include "tarvoplot/rig/rig_commands.h"
-#include "tarvoplot/shell/frm_main.h"
+#include "tarvoplot/sweep/sweep_engine.h"
 
-#include <QComboBox>
 #include <QRegularExpression>
 
 namespace tarvo {
@@ -37,24 +36,25 @@ HamlibRigPath::~HamlibRigPath() {
 }
 
 bool HamlibRigPath::Prepare() {
+    const StationSettings station = m_engine.settings();
     HamlibRadioSettings settings;
-    settings.model = m_window.HamlibRig;
-    m_port = HamlibPortPath(m_window.HamlibPort, PortMap(m_window.configDir()));
+    settings.model = station.hamlibRig;
+    m_port = HamlibPortPath(station.hamlibPort, PortMap(m_engine.configDir()));
     settings.port = m_port;
-    if (m_port != m_window.HamlibPort.trimmed())
-        settings.portLabel = QStringLiteral("%1 (%2)").arg(m_window.HamlibPort.trimmed(), m_port);
+    if (m_port != station.hamlibPort.trimmed())
+        settings.portLabel = QStringLiteral("%1 (%2)").arg(station.hamlibPort.trimmed(), m_port);
     m_portLabel = settings.portLabel.isEmpty() ? m_port : settings.portLabel;
     bool speedOk = false;
-    const int speed = m_window.Combo7->currentText().trimmed().toInt(&speedOk);
+    const int speed = station.rigBaudRate.trimmed().toInt(&speedOk);
     settings.speed = speedOk && speed > 0 ? speed : 0; // "Baud": the model's own speed
     if (IsNetworkPort(m_port))
         settings.timeoutMs = 5000; // rigctld waits for the radio's own timeouts first
     QString error;
     if (!m_radio.open(settings, &error)) {
-        m_window.ShowMessage(error);
+        m_engine.tell(error);
         return false;
     }
-    if (auto mode = HamlibXmitMode(m_window.Combo4->currentIndex()))
+    if (auto mode = HamlibXmitMode(station.xmitModeIndex))
         m_mode = *mode;
     return true;
 }
@@ -89,6 +89,18 @@ void HamlibRigPath::Unkey() {
     QString ignored;
     if (m_radio.isOpen())
         m_radio.setPtt(false, &ignored);
+}
+
+TransmitReading HamlibRigPath::ReadTransmitState() {
+    if (!m_radio.isOpen())
+        return {TransmitReading::Unknown, QStringLiteral("the rig is not open")};
+    QString error;
+    const std::optional<bool> ptt = m_radio.ptt(&error);
+    if (!ptt)
+        return {TransmitReading::Unknown,
+                QStringLiteral("Hamlib could not read PTT back: %1").arg(error)};
+    return {*ptt ? TransmitReading::Transmit : TransmitReading::Receive,
+            QStringLiteral("Hamlib's PTT")};
 }
 
 void HamlibRigPath::Finish() {

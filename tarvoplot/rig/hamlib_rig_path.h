@@ -7,7 +7,7 @@
 
 namespace tarvo {
 
-class frmMain;
+class SweepEngine;
 class PortMap;
 
 // The Hamlib mode for the XMIT Mode list: CW, AM, and FSK as RTTY. Other indexes: none.
@@ -24,7 +24,7 @@ QString HamlibPortPath(const QString &portText, const PortMap &portMap);
 // with one message naming the rig, the port and Hamlib's reason (the engine sends the unkey).
 class HamlibRigPath : public RigPath {
 public:
-    explicit HamlibRigPath(frmMain &window) : m_window(window) {}
+    explicit HamlibRigPath(SweepEngine &engine) : m_engine(engine) {}
     ~HamlibRigPath() override;
 
     PathTimings timings() const override { return {2, 0, 500, 200}; }
@@ -33,6 +33,7 @@ public:
     bool Transmit() override;
     bool Receive() override;
     void Unkey() override;
+    TransmitReading ReadTransmitState() override;
     void Finish() override;
     bool failureEndsSweep() const override { return true; }
     QString failureMessage() const override { return m_failure; }
@@ -40,7 +41,7 @@ public:
 private:
     bool check(bool ok, const QString &error);
 
-    frmMain &m_window;
+    SweepEngine &m_engine;
     HamlibRadio m_radio;
     HamlibMode m_mode = HamlibMode::CW;
     QString m_port;

@@ -1,42 +1,37 @@
 #include "tarvoplot/rig/hrd_rig_path.h"
 
-#include "platform/dde/dde_conversation.h"
 #include "tarvoplot/rig/dde_commands.h"
 #include "tarvoplot/rig/rig_commands.h"
 #include "tarvoplot/rig/text8_link.h"
-#include "tarvoplot/shell/frm_main.h"
-
-#include <QComboBox>
+#include "tarvoplot/sweep/sweep_engine.h"
 
 namespace tarvo {
 
 namespace {
 const QString HrdMissing = QStringLiteral("HRD not running.");
+const QString Hrd = QStringLiteral("HRD");
 } // namespace
 
-QString HrdRigPath::failureMessage() const {
-    return HrdMissing;
-}
-
 bool HrdRigPath::Prepare() {
-    if (OpenText8Link(m_window, HrdApplication, HrdTopic, HrdItem))
+    if (OpenText8Link(m_engine, HrdApplication, HrdTopic, HrdItem))
         return true;
-    m_window.ShowMessage(HrdMissing);
+    m_engine.tell(HrdMissing);
     return false;
 }
 
 bool HrdRigPath::SetFreqMode(double tunedMHz) {
-    m_window.RigFreq = RigHertzText(tunedMHz);
+    m_engine.RigFreq = RigHertzText(tunedMHz);
     // XMIT Mode is read at every point; no selection keeps the text sent last.
-    if (auto mode = HrdModeText(m_window.Combo4->currentIndex()))
-        m_window.RigModeText = *mode;
+    if (auto mode = HrdModeText(m_engine.settings().xmitModeIndex))
+        m_engine.RigModeText = *mode;
     HRDSetFreqMode();
     return true;
 }
 
 void HrdRigPath::HRDSetFreqMode() {
-    execute(HrdFreqCommand(m_window.RigFreq));
-    execute(HrdModeCommand(m_window.RigModeText));
+    QString ignored;
+    ExecuteOnText8Link(m_engine, Hrd, HrdFreqCommand(m_engine.RigFreq), &ignored);
+    ExecuteOnText8Link(m_engine, Hrd, HrdModeCommand(m_engine.RigModeText), &ignored);
 }
 
 bool HrdRigPath::HRDTransmit() {
@@ -48,7 +43,13 @@ bool HrdRigPath::HRDReceive() {
 }
 
 bool HrdRigPath::execute(const QString &command) {
-    return m_window.Text8Link && m_window.Text8Link->execute(command);
+    QString failure;
+    if (ExecuteOnText8Link(m_engine, Hrd, command, &failure))
+        return true;
+    // The first failure is the one the user hears of; the unkey after it may fail the same way.
+    if (m_failure.isEmpty())
+        m_failure = failure;
+    return false;
 }
 
 } // namespace tarvo

@@ -4,14 +4,14 @@
 
 namespace tarvo {
 
-class frmMain;
+class SweepEngine;
 
 // HRD reached through Text8's DDE link, opened afresh at every sweep and left open after it.
 // A frequency or mode command HRD does not take is ignored; a transmit or receive it does not
-// take ends the sweep with "HRD not running.".
+// take ends the sweep: "HRD not running." when HRD has gone, otherwise what it refused.
 class HrdRigPath : public RigPath {
 public:
-    explicit HrdRigPath(frmMain &window) : m_window(window) {}
+    explicit HrdRigPath(SweepEngine &engine) : m_engine(engine) {}
 
     PathTimings timings() const override { return {2, 10, 500, 0}; }
     bool Prepare() override;
@@ -21,7 +21,7 @@ public:
     void Unkey() override { HRDReceive(); }
     void Finish() override {}
     bool failureEndsSweep() const override { return true; }
-    QString failureMessage() const override;
+    QString failureMessage() const override { return m_failure; }
 
     void HRDSetFreqMode();
     bool HRDTransmit();
@@ -29,7 +29,8 @@ public:
 
 private:
     bool execute(const QString &command);
-    frmMain &m_window;
+    SweepEngine &m_engine;
+    QString m_failure;
 };
 
 } // namespace tarvo

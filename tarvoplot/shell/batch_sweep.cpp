@@ -1,17 +1,18 @@
 #include "tarvoplot/shell/batch_sweep.h"
 
-#include "platform/charts/graph_widget.h"
-#include "platform/charts/smith_chart_widget.h"
 #include "platform/export/widget_export.h"
 #include "platform/signals/quit_on_signals.h"
-#include "platform/ui/message_box.h"
+#include "tarvoplot/charts/sweep_picture.h"
+#include "tarvoplot/compare/sweep_file.h"
 #include "tarvoplot/rig/control_paths.h"
-#include "tarvoplot/shell/frm_main.h"
+#include "tarvoplot/sweep/engine_thread.h"
 #include "tarvoplot/sweep/sweep_csv.h"
 #include "tarvoplot/sweep/sweep_summary.h"
 #include "tarvoplot/sweep/sweep_touchstone.h"
 
-#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -35,6 +36,63 @@ bool SaveDataFiles(const CommandLine &options, const SweepDataSet &sweep, QStrin
             SaveTextFile(options.s1pPath, SweepTouchstone(sweep), error));
 }
 
+// The choices of config.ini that the window would apply before a sweep.
+struct BatchSettings {
+    StationSettings station;
+    StoredSettings stored;
+};
+
+BatchSettings ReadBatchSettings(const QString &configDir) {
+    BatchSettings s;
+    s.stored =
+        DecodeSettings(ReadSettingsFile(QDir(configDir).filePath(QStringLiteral("config.ini"))));
+    s.station = StationSettingsFrom(s.stored);
+    return s;
+}
+
+// Runs one sweep on the engine's thread while this thread waits for it with its events served,
+// so a signal (SIGTERM, SIGINT, SIGHUP) stops it at once. The points land in `sweep`.
+SweepResult RunOnEngine(EngineThread &station, SweepDataSet &sweep, bool *stoppedBySignal) {
+    SweepEngine &engine = station.engine();
+    QEventLoop loop;
+    SweepResult result;
+    bool meterOpen = false;
+    QObject::connect(&engine, &SweepEngine::meterPortOpened, &loop, [&](bool opened) {
+        meterOpen = opened;
+        loop.quit();
+    });
+    QObject::connect(&engine, &SweepEngine::pointTuned, &loop,
+                     [&](int index, double) { sweep.SweepIndex = static_cast<int16_t>(index); });
+    QObject::connect(&engine, &SweepEngine::pointDone, &loop,
+                     [&](int index, PointOutcome outcome, const MeterValues &values) {
+                         sweep.StoreOutcome(index, outcome, values);
+                     });
+    QObject::connect(&engine, &SweepEngine::sweepFinished, &loop, [&](const SweepResult &r) {
+        result = r;
+        loop.quit();
+    });
+    // A signal stops the sweep as Stop does: the point in progress ends unkeyed, and what was
+    // measured is written.
+    QuitOnSignals stopOnSignals([&] {
+        *stoppedBySignal = true;
+        engine.requestStop();
+    });
+
+    station.post([](SweepEngine &e) { e.openMeterPort(); });
+    loop.exec();
+    if (!meterOpen) {
+        result.failed = true;
+        result.messages << QStringLiteral("Tarvo Com port not available. Check Com Port setting.");
+        return result;
+    }
+    engine.clearStopRequest();
+    if (*stoppedBySignal)
+        engine.requestStop();
+    station.post([plan = sweep](SweepEngine &e) { e.runSweep(plan); });
+    loop.exec();
+    return result;
+}
+
 } // namespace
 
 int RunBatchSweep(const CommandLine &options) {
@@ -43,75 +101,80 @@ int RunBatchSweep(const CommandLine &options) {
         return failWith(QStringLiteral("--image: use a file ending in .%1")
                             .arg(WidgetImageFormats().join(QStringLiteral(", ."))));
 
-    // The messages a user would see in boxes are the batch run's errors.
-    QStringList messages;
-    const MessageHandler previous = SetMessageHandler(
-        [&](QWidget *, const QString &, const QString &text) { messages << text; });
-    struct Restore {
-        MessageHandler handler;
-        ~Restore() { SetMessageHandler(handler); }
-    } restore{previous};
-
-    frmMain window(ShellEnvironment{options.configDir, {}});
-    // A signal stops the sweep as Stop does: the point in progress ends unkeyed, and what was
-    // measured is written. It is seen where the sweep handles events, between points.
-    bool stoppedBySignal = false;
-    QuitOnSignals stopOnSignals([&] {
-        stoppedBySignal = true;
-        window.cmdStop_Click();
-    });
-    window.StartUp();
-    if (!messages.isEmpty())
-        return failWith(messages.join(u'\n'));
-
-    const QString path = window.Combo6->currentText();
+    const BatchSettings settings = ReadBatchSettings(options.configDir);
+    const QString path = settings.station.controlProgram;
     if (!ControlPathNames().contains(path))
         return failWith(
             QStringLiteral(
                 "Control Pgm \"%1\" names no control path (%2); choose one in Setup mode.")
                 .arg(path, ControlPathNames().join(QStringLiteral(", "))));
 
-    SweepDataSet &sweep = window.Sweep;
-    sweep.SetRange(options.startMHz.value_or(sweep.StartFreq),
-                   options.stopMHz.value_or(sweep.StopFreq),
-                   options.stepKHz ? *options.stepKHz / 1000.0 : sweep.StepFreq);
+    // The window's range at start-up unless the command line gives one.
+    SweepDataSet sweep;
+    constexpr int ParameterItems = 7;
+    sweep.SetRange(options.startMHz.value_or(DefaultStartMHz),
+                   options.stopMHz.value_or(DefaultStopMHz),
+                   options.stepKHz ? *options.stepKHz / 1000.0 : DefaultStepMHz);
 
-    if (!options.comparePath.isEmpty() && !window.LoadComparison(options.comparePath))
-        return failWith(messages.join(u'\n'));
+    std::optional<ReferenceSweep> comparison;
+    if (!options.comparePath.isEmpty()) {
+        QString message;
+        comparison = LoadReferenceSweep(options.comparePath, &message);
+        if (!comparison)
+            return failWith(message);
+    }
 
-    window.cmdRun_Click();
+    bool stoppedBySignal = false;
+    SweepResult result;
+    {
+        EngineThread station(options.configDir, {});
+        station.engine().setSettings(settings.station);
+        result = RunOnEngine(station, sweep, &stoppedBySignal);
+    }
+    if (result.ran && !result.failed && settings.stored.Sign.value_or(0) == 1)
+        sweep.SignPass();
+
     // What the sweep found, whether or not it ran to its last point.
     if (const auto summary = SummariseSwr(SweepReadings(sweep))) {
         std::printf("%s\n", qPrintable(SwrSummaryLine(*summary)));
         std::fflush(stdout);
     }
+    const int attempted = sweep.AttemptedCount();
+    const int measured = sweep.MeasuredPointCount();
+    const bool failed = result.failed || result.carrierUnconfirmed || !result.ran;
     // Points measured before a failure are written all the same; a sweep that measured
     // nothing leaves no file that could pass for a result.
     QString error;
-    if (!messages.isEmpty()) {
-        if (window.pointsWithReading() > 0 && !SaveDataFiles(options, sweep, &error))
-            tell(error);
-        return failWith(messages.join(u'\n'));
+    bool written = measured == 0 || SaveDataFiles(options, sweep, &error);
+    if (written && measured > 0 && !options.imagePath.isEmpty()) {
+        SweepPictureStyle style;
+        style.parameterIndex =
+            ListIndexWithin(settings.stored.ParameterIndex.value_or(-1), ParameterItems);
+        style.spline = settings.stored.Spline.value_or(0) == 1;
+        style.comparison = comparison ? &*comparison : nullptr;
+        written = SaveSweepPicture(sweep, style, options.imagePath, &error);
     }
-    if (!SaveDataFiles(options, sweep, &error))
-        return failWith(error);
-    if (!options.imagePath.isEmpty()) {
-        window.RedrawChart();
-        if (!SaveWidgetImage(window.VisibleChart(), options.imagePath, &error))
-            return failWith(error);
-    }
+    for (const QString &text : result.messages)
+        tell(text);
+    if (!written)
+        tell(error);
     if (stoppedBySignal)
         tell(QStringLiteral("sweep stopped by a signal"));
-    const int total = sweep.PointCount;
-    const int missing = total - window.pointsWithReading();
+    if (result.ran && attempted < sweep.PointCount)
+        tell(QStringLiteral("the sweep stopped after %1 of %2 points")
+                 .arg(attempted)
+                 .arg(sweep.PointCount));
+    const int missing = attempted - measured;
     if (missing > 0)
-        tell(QStringLiteral("%1 of %2 points had no reading from the meter")
-                 .arg(missing)
-                 .arg(total));
-    return BatchExitCode(total, missing);
+        tell(QStringLiteral("%1 of %2 points had no reading").arg(missing).arg(attempted));
+    if (failed || !written)
+        return BatchExitFailed;
+    return BatchExitCode(attempted, missing);
 }
 
 int BatchExitCode(int points, int pointsWithoutReading) {
+    if (points <= 0)
+        return BatchExitFailed;
     if (pointsWithoutReading <= 0)
         return BatchExitOk;
     return pointsWithoutReading >= points ? BatchExitFailed : BatchExitSomeMissing;

@@ -3,7 +3,9 @@
 #include "tarvoplot/compare/reference_sweep.h"
 #include "tarvoplot/meter/meter_values.h"
 #include "tarvoplot/shell/settings_file.h"
+#include "tarvoplot/sweep/station_settings.h"
 #include "tarvoplot/sweep/sweep_data_set.h"
+#include "tarvoplot/sweep/sweep_engine.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -20,11 +22,8 @@ class QTimer;
 
 namespace tarvo {
 
-class DdeConversation;
+class EngineThread;
 class GraphWidget;
-class QelBrokerLink;
-class RigPath;
-class SerialComm;
 class SweepClock;
 class SmithChartWidget;
 
@@ -40,8 +39,10 @@ struct ShellEnvironment {
     std::shared_ptr<SweepClock> clock; // the wall clock when empty
 };
 
-// The one window of the program. It owns the controls, the meter values and the sweep data set.
-// Its procedures are grouped by subsystem over several source files:
+// The one window of the program. It owns the controls, the meter values it shows and the sweep
+// data set it draws; the sweep engine, on a thread of its own, owns the meter port, the control
+// paths and the point cycle, and reports to the window by signals. The window never waits for
+// a device. Its procedures are grouped by subsystem over several source files:
 //   shell/frm_main_controls.cpp   the controls, lists and menus
 //   shell/frm_main_lifecycle.cpp  start-up, window modes, help, about, closing
 //   shell/frm_main_settings.cpp   reading, applying and writing config.ini
@@ -58,13 +59,21 @@ public:
     // The folder of config.ini and of the port map ports/.
     QString configDir() const { return m_env.configDir; }
 
-    // Start-up: settings, sweep range, chart, meter port, poll timer.
+    // Start-up: settings, sweep range, chart, meter port, poll timer. The meter port opens on
+    // the engine's thread; start-up finishes when it has (meterPortOpened).
     void StartUp();
     // Start-up's first steps: read config.ini and apply what it holds to the controls.
     void RestoreSettings();
     void SaveSettings();
+    // Asks the engine for one meter reading now; the readouts follow when it is done.
     void ReadMeter();
-    bool OpenMeterPort();
+    void OpenMeterPort();
+    // The engine of this window, and the station settings its controls hold now.
+    SweepEngine &engine() const;
+    // The meter poll held while a dialog is open, and let go again.
+    void PausePoll();
+    void ResumePoll();
+    StationSettings CurrentStationSettings() const;
 
     // Window modes and the Help menu.
     void mnuNormal_Click();
@@ -76,14 +85,9 @@ public:
     void cmdRun_Click();
     void cmdStop_Click();
     void cmdReset_Click();
-    // Runs one sweep over the path; Run picks the path from the Control Pgm box.
-    void RunSweep(RigPath &path);
     bool sweepRunning() const { return m_sweepRunning; }
-    // When a key command of the running sweep may have reached the radio and no unkey surely
-    // did: one unkey through the sweep's path, and Text7 white again. Nothing otherwise.
-    void UnkeyIfKeyed();
-    // Points of the last sweep whose meter read accepted a reply.
-    int pointsWithReading() const { return m_pointsWithReading; }
+    // How the last sweep ended.
+    const SweepResult &lastSweep() const { return m_lastSweep; }
 
     // Charts (Graph or Smith) of the current data set.
     // True while the Parameters list shows "Smith": the Smith chart is the visible chart.
@@ -120,19 +124,13 @@ public:
     void setOuterHeightTwips(double twips);
 
     // --- State owned by the window ---
-    MeterValues Meter;
+    MeterValues Meter; // the last accepted reading, as the readouts show it
     SweepDataSet Sweep;
     SettingValues SettingValuesSlots;
     int16_t LineCount = 0;
     int MeterPortNumber = 1;
-    QString StepText;    // the Step list's text without " kHz"
-    int16_t RigMode = 0; // mode code of the last broker or radio sweep
-    QString RigFreq;     // frequency text of the last DDE point (kHz or Hz by path)
-    QString RigModeText; // mode text of the last DDE point
-    // Text8's DDE link to Commander or HRD; it stays open between sweeps.
-    std::unique_ptr<DdeConversation> Text8Link;
-    // The broker's connector and rig object, kept until the next broker sweep or exit.
-    std::unique_ptr<QelBrokerLink> BrokerLink;
+    bool MeterPortOpen = false; // as the engine last reported it
+    QString StepText;           // the Step list's text without " kHz"
     // The radio of the "Hamlib" path: Hamlib's model number and its port (a port-map name such
     // as "Com02", a device path, or host:port for rigctld). Its speed is Combo7's.
     int HamlibRig = DefaultHamlibRig;
@@ -166,10 +164,6 @@ public:
     QLabel *Picture5 = nullptr;   // green lamp: the last reading was accepted
     QLabel *Picture2_0 = nullptr; // red lamp beneath it, named "Picture2(0)"
 
-    QTimer *Timer1 = nullptr;
-    SerialComm *MSComm1 = nullptr;
-    SerialComm *MSComm2 = nullptr;
-
     QAction *mnuOpen = nullptr, *MnuSaveAs = nullptr, *mnuExit = nullptr;
     QAction *mnuCompare = nullptr, *mnuClearCompare = nullptr;
     QAction *mnuNormal = nullptr, *mnuDiag = nullptr, *mnuIndex = nullptr, *mnuAbout = nullptr;
@@ -195,10 +189,16 @@ private:
 
     void Combo3_Click();
     void chkVersion_Click();
-    void Timer1_Timer();
     void ShowReadouts();
-    QString MeterLineSettings() const;
-    void SampleWait(int seconds);
+    void ConnectEngine();
+
+    void PushStationSettings();
+    void MeterPortOpened(bool opened);
+    void MeterReadingDone(const QByteArray &reply, bool accepted, const MeterValues &values,
+                          qint64 heldMs);
+    void SweepPointDone(int index, PointOutcome outcome, const MeterValues &values);
+    void SweepFinished(const SweepResult &result);
+    void EngineMessage(const QString &text);
     void RangeBoxChanged(QLineEdit *box, double &member);
     void OpenExportDialog(QWidget *chart);
     void UndoChartZooms();
@@ -212,8 +212,12 @@ public:
 
 signals:
     // After every reading on an open port: the bytes read, whether they were taken, and how
-    // long the reading held the window (the 200 ms wait included). For watchers such as the soak.
+    // long the reading held the meter (the 200 ms wait included).
     void meterReplyRead(const QByteArray &reply, bool accepted, qint64 elapsedMs);
+    // A sweep has ended and the window shows its result.
+    void sweepEnded(const tarvo::SweepResult &result);
+    // The start-up sequence has finished, with the meter port open or not.
+    void startedUp(bool meterPortOpen);
 
 public:
     SweepClock &clock() const { return *m_env.clock; }
@@ -222,11 +226,9 @@ private:
     ShellEnvironment m_env;
     bool m_startedUp = false;
     bool m_sweepRunning = false;
-    bool m_stopRequested = false;
     bool m_closing = false;
-    RigPath *m_activePath = nullptr; // the path of the running sweep
-    bool m_keyMayBeOn = false;       // a key went out and no unkey surely followed
-    int m_pointsWithReading = 0;
+    SweepResult m_lastSweep;
+    std::unique_ptr<EngineThread> m_station;
     // The settings the last failed write meant to store; start-up reads them instead of the
     // stale file until a write succeeds, and the user hears of a failure once until then.
     std::optional<QByteArray> m_unsavedSettings;

@@ -1,15 +1,14 @@
 // Construction, start-up, the two window modes, the Help menu and closing.
 #include "platform/charts/graph_widget.h"
 #include "platform/charts/smith_chart_widget.h"
-#include "platform/dde/dde_conversation.h"
-#include "platform/serial/serial_comm.h"
 #include "platform/ui/message_box.h"
-#include "tarvoplot/rig/qel_broker_link.h"
 #include "tarvoplot/shell/frm_main.h"
 #include "tarvoplot/shell/twips.h"
 #include "tarvoplot/shell/window_placement.h"
 
+#include "tarvoplot/sweep/engine_thread.h"
 #include "tarvoplot/sweep/sweep_clock.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -45,26 +44,23 @@ frmMain::frmMain(ShellEnvironment environment, QWidget *parent)
         m_env.clock = std::make_shared<WallClock>();
     CreateControls();
     CreateMenus();
-
-    MSComm1 = new SerialComm(PortMap(m_env.configDir), this);
-    MSComm1->setObjectName(QStringLiteral("MSComm1"));
-    MSComm2 = new SerialComm(PortMap(m_env.configDir), this);
-    MSComm2->setObjectName(QStringLiteral("MSComm2"));
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(200);
+    m_station = std::make_unique<EngineThread>(m_env.configDir, m_env.clock);
 
     ConnectHandlers();
+    ConnectEngine();
 
     setFixedWidth(TwipsToPixels(DesignClientWidthTwips));
     resize(TwipsToPixels(DesignClientWidthTwips),
            menuBarHeight() + TwipsToPixels(DesignClientHeightTwips));
     // The poll runs from creation; it does nothing until the meter port opens.
-    Timer1->start();
+    PushStationSettings();
+    m_station->post([](SweepEngine &e) { e.Timer1->start(); });
 }
 
-frmMain::~frmMain() = default;
+// The engine's thread ends first: a sweep still running stops, unkeyed, before the window goes.
+frmMain::~frmMain() {
+    m_station.reset();
+}
 
 QString frmMain::configFilePath() const {
     return QDir(m_env.configDir).filePath(QStringLiteral("config.ini"));
@@ -86,16 +82,12 @@ void frmMain::showEvent(QShowEvent *event) {
 void frmMain::StartUp() {
     RestoreSettings();
 
-    Sweep.SetRange(14.1, 14.35, 0.05);
+    Sweep.SetRange(DefaultStartMHz, DefaultStopMHz, DefaultStepMHz);
 
     ShowChartOfParameter();
 
-    if (!MSComm1->isOpen() && !OpenMeterPort())
-        return;
-    const int item = MeterPortNumber - 1;
-    if (item >= 0 && item < Combo3->count())
-        Combo3->setCurrentIndex(item);
-    Timer1->start();
+    // The rest follows when the engine has tried the port (MeterPortOpened).
+    OpenMeterPort();
 }
 
 // The stored heights are outer heights of the original window: title bar, borders and menu bar
@@ -170,19 +162,12 @@ void frmMain::mnuAbout_Click() {
 }
 
 void frmMain::closeEvent(QCloseEvent *event) {
-    // A sweep may be waiting with the carrier on (a message box after a failed step): off
-    // first, while the port and links are still there.
-    UnkeyIfKeyed();
-    // A sweep waiting between points sees this and stops sending anything.
+    // A running sweep stops at once: the point in progress ends unkeyed and nothing more is
+    // keyed. The engine's thread finishes that (every call bounded) before the program ends.
     m_closing = true;
+    engine().requestStop();
     SaveSettings();
-    m_stopRequested = true;
-    Timer1->stop();
-    MSComm1->close();
-    MSComm2->close();
     event->accept();
-    // A sweep may be waiting in a nested event loop; the program ends now all the same.
-    QCoreApplication::exit(0);
 }
 
 void frmMain::ConnectHandlers() {
@@ -200,9 +185,6 @@ void frmMain::ConnectHandlers() {
     connect(mnuHamlibRig, &QAction::triggered, this, &frmMain::mnuHamlibRig_Click);
     connect(mnuExit, &QAction::triggered, this, &QWidget::close);
 
-    connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
-    // A meter that vanishes while open shows as a failed reading until a port is picked again.
-    connect(MSComm1, &SerialComm::lost, Picture5, &QWidget::hide);
     connect(Combo3, &QComboBox::activated, this, &frmMain::Combo3_Click);
     connect(chkVersion, &QCheckBox::clicked, this, &frmMain::chkVersion_Click);
     connect(cmdRun, &QPushButton::clicked, this, &frmMain::cmdRun_Click);

@@ -1,5 +1,4 @@
 // Reading, applying and writing config.ini.
-#include "platform/serial/serial_comm.h"
 #include "tarvoplot/shell/frm_main.h"
 #include "tarvoplot/shell/twips.h"
 
@@ -66,7 +65,7 @@ void frmMain::ApplySettings() {
         m_topTwips = s.Top.value_or(PixelsToTwips(pos().y()));
         move(TwipsToPixels(m_leftTwips), TwipsToPixels(m_topTwips));
     }
-    if (s.ComPort && !MSComm1->isOpen())
+    if (s.ComPort && !MeterPortOpen)
         MeterPortNumber = *s.ComPort;
     if (s.Height)
         setOuterHeightTwips(*s.Height);

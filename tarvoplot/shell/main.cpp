@@ -21,23 +21,12 @@ int main(int argc, char **argv) {
             return 0;
         }
     }
-    const bool noPlatformChosen = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-    if (tarvo::WantsBatchSweep(argc, argv) && noPlatformChosen)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    else if (noPlatformChosen && qEnvironmentVariableIsEmpty("DISPLAY") &&
-             qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        std::fputs("tarvoplot: no display to open the window on (DISPLAY is not set); "
-                   "--sweep runs a sweep without one\n",
-                   stderr);
-        return 1;
-    }
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("tarvoplot"));
-    QApplication::setApplicationVersion(QStringLiteral(TARVO_VERSION));
-
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     tarvo::CommandLine options;
     QString error;
-    switch (tarvo::ParseCommandLine(QApplication::arguments(), &options, &error)) {
+    switch (tarvo::ParseCommandLine(arguments, &options, &error)) {
     case tarvo::CommandLineResult::Run:
         break;
     case tarvo::CommandLineResult::Help:
@@ -51,6 +40,27 @@ int main(int argc, char **argv) {
         return tarvo::BatchExitUsage;
     }
 
+    // A batch sweep that writes only data files needs no display nor any window system; its
+    // picture needs only a chart drawn offscreen.
+    if (options.batchSweep && options.imagePath.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("tarvoplot"));
+        return tarvo::RunBatchSweep(options);
+    }
+    const bool noPlatformChosen = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (options.batchSweep && noPlatformChosen)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    else if (noPlatformChosen && qEnvironmentVariableIsEmpty("DISPLAY") &&
+             qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fputs("tarvoplot: no display to open the window on (DISPLAY is not set); "
+                   "--sweep runs a sweep without one\n",
+                   stderr);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tarvoplot"));
+    QApplication::setApplicationVersion(QStringLiteral(TARVO_VERSION));
+
     if (options.batchSweep)
         return tarvo::RunBatchSweep(options);
 
@@ -59,7 +69,11 @@ int main(int argc, char **argv) {
     tarvo::frmMain window(tarvo::ShellEnvironment{options.configDir, {}});
     // Ended from outside, the program leaves as closing its window does: carrier off,
     // settings written, ports closed, exit code 0.
-    tarvo::QuitOnSignals closeOnSignals([&window] { window.close(); });
+    tarvo::QuitOnSignals closeOnSignals([&window] {
+        window.close();
+        // A message box may be open: the program ends all the same.
+        QCoreApplication::exit(0);
+    });
     window.show();
     return app.exec();
 }

@@ -12,22 +12,36 @@ struct PathTimings {
     int pauseAfterUnkeyMs = 200;
 };
 
-// One control path as the sweep engine drives it: prepare, tune, key, unkey, finish.
+// What the radio (or the program driving it) reports of its transmitter.
+struct TransmitReading {
+    enum State { Receive, Transmit, Unknown };
+    State state = Unknown;
+    QString reason; // why it is not known, or what reported transmit
+};
+
+// One control path as the sweep engine drives it: prepare, tune, key, unkey, finish. Every call
+// runs on the sweep's thread and is bounded by the link's own timeout.
 class RigPath {
 public:
     virtual ~RigPath() = default;
     virtual PathTimings timings() const = 0;
-    // Opens the link or port. False: the sweep does not start (the path has told the user).
+    // Opens the link or port. False: the sweep does not start (the path has said why).
     virtual bool Prepare() = 0;
+    // Before the first point, brings a radio that may already be transmitting to receive. False
+    // when that failed (failureMessage() says why).
+    virtual bool StartUnkeyed() { return true; }
     // Each step returns false when it failed; whether that ends the sweep is the path's rule.
     virtual bool SetFreqMode(double tunedMHz) = 0;
     virtual bool Transmit() = 0;
     virtual bool Receive() = 0;
     // The carrier off, once, when a key command may have reached the radio and no Receive
     // surely did: a failed step, a key that failed, Stop or the window closing. It must not
-    // be able to key a radio that is not keyed, must not wait longer than one call's bound,
-    // and its own failure is nobody's business but the radio's.
+    // be able to key a radio that is not keyed and must not wait longer than one call's bound.
     virtual void Unkey() = 0;
+    // The transmitter as the radio reports it now, where the path can ask.
+    virtual TransmitReading ReadTransmitState() {
+        return {TransmitReading::Unknown, QStringLiteral("this control path cannot read it back")};
+    }
     virtual void Finish() = 0;
     // True on paths where a failing step ends the sweep with failureMessage().
     virtual bool failureEndsSweep() const { return false; }

@@ -10,9 +10,18 @@ QByteArray SweepCsvHeader() {
 
 QByteArray SweepCsv(const SweepDataSet &data) {
     QByteArray out = SweepCsvHeader() + '\n';
+    // A row for each point the sweep attempted; one without a reading keeps its frequency and
+    // leaves its values empty. Points never reached have no row.
     for (int i = 1; i <= data.PointCount; ++i) {
+        const PointOutcome outcome = data.Outcome(i);
+        if (outcome == PointOutcome::NotReached)
+            continue;
         // Whole hertz divided once: the nearest double to the decimal, so it prints as 14.05.
         const double mhz = double(PointFrequencyHz(data, i)) / 1e6;
+        if (outcome == PointOutcome::NoReading) {
+            out += ShortestNumberText(mhz) + QByteArray(8, ',') + '\n';
+            continue;
+        }
         const double values[] = {mhz,
                                  data.ZMagnitude[i],
                                  data.ZPhase[i],

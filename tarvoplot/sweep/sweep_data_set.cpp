@@ -74,16 +74,51 @@ void SweepDataSet::StorePoint(const MeterValues &meter) {
         MaxSwr = meter.MeterSWR.toDouble();
 }
 
+void SweepDataSet::StoreOutcome(int i, PointOutcome outcome, const MeterValues &meter) {
+    if (i < 1 || i > PointCount || outcome == PointOutcome::NotReached)
+        return;
+    if (outcome == PointOutcome::Measured) {
+        SweepIndex = static_cast<int16_t>(i);
+        StorePoint(meter);
+        WithoutReading[size_t(i)] = false;
+        return;
+    }
+    WithoutReading[size_t(i)] = true;
+    MeasuredCount = std::max<int16_t>(MeasuredCount, int16_t(i));
+}
+
+PointOutcome SweepDataSet::Outcome(int i) const {
+    if (i < 1 || i > MeasuredCount || i > PointCount)
+        return PointOutcome::NotReached;
+    return WithoutReading[size_t(i)] ? PointOutcome::NoReading : PointOutcome::Measured;
+}
+
+void SweepDataSet::MarkAllMeasured() {
+    MeasuredCount = PointCount;
+    WithoutReading.assign(WithoutReading.size(), false);
+}
+
+int SweepDataSet::MeasuredPointCount() const {
+    int count = 0;
+    for (int i = 1; i <= MeasuredCount && i <= PointCount; ++i)
+        count += WithoutReading[size_t(i)] ? 0 : 1;
+    return count;
+}
+
 void SweepDataSet::SignPass() {
     // Where |Z| falls towards the next point the antenna is below resonance, so the phase is
-    // capacitive (negative). The last point follows the sign of the one before it.
-    for (int i = 1; i <= PointCount; ++i) {
-        if (i < PointCount) {
-            if (ZMagnitude[i + 1] < ZMagnitude[i]) {
-                ZPhase[i] = -ZPhase[i];
-                Reactance[i] = -Reactance[i];
-            }
-        } else if (i > 1 && ZPhase[i - 1] < 0) {
+    // capacitive (negative). The last point follows the sign of the one before it. Only measured
+    // points take part: a reset value next to a reading is no neighbour to compare with. A data
+    // set with no sweep's outcomes in it (filled from elsewhere) is taken whole.
+    std::vector<int> points;
+    for (int i = 1; i <= PointCount; ++i)
+        if (MeasuredCount == 0 || Outcome(i) == PointOutcome::Measured)
+            points.push_back(i);
+    for (size_t k = 0; k < points.size(); ++k) {
+        const int i = points[k];
+        const bool flip = k + 1 < points.size() ? ZMagnitude[points[k + 1]] < ZMagnitude[i]
+                                                : k > 0 && ZPhase[points[k - 1]] < 0;
+        if (flip) {
             ZPhase[i] = -ZPhase[i];
             Reactance[i] = -Reactance[i];
         }

@@ -1,11 +1,17 @@
 #pragma once
 
 #include "tarvoplot/meter/meter_values.h"
+#include "tarvoplot/sweep/point_outcome.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace tarvo {
+
+// The range the window starts with.
+constexpr double DefaultStartMHz = 14.1;
+constexpr double DefaultStopMHz = 14.35;
+constexpr double DefaultStepMHz = 0.05;
 
 // One frequency sweep: the range, the point count and eight values per point. The arrays are
 // indexed 1..PointCount as the sweep and the charts count points; element 0 is unused.
@@ -18,7 +24,9 @@ struct SweepDataSet {
     int16_t PointCount = 1;
     double MaxSwr = 0;
     int16_t SweepIndex = 0;
-    // Points 1..MeasuredCount hold readings of the current sweep; the rest keep reset values.
+    // Points 1..MeasuredCount were attempted by the current sweep (measured or without a
+    // reading); the points after it were not reached. Every point but a measured one keeps its
+    // reset values.
     int16_t MeasuredCount = 0;
 
     std::vector<double> ZMagnitude;
@@ -29,7 +37,8 @@ struct SweepDataSet {
     std::vector<double> RhoValues;
     std::vector<double> ReturnLossValues;
     std::vector<double> PowerValues;
-    // Points stored while the meter gave no reply: they hold the previous reading again.
+    // Attempted points without a reading: the meter gave no reply it could take, or the carrier
+    // was not on. They keep their reset values.
     std::vector<bool> WithoutReading;
 
     SweepDataSet() { AllocateSweep(); }
@@ -42,6 +51,15 @@ struct SweepDataSet {
     void ResetSweep();
     // Copies the meter's current values into element SweepIndex and updates MaxSwr.
     void StorePoint(const MeterValues &meter);
+    // Records point i's outcome: a measured point stores the meter's values as StorePoint does;
+    // one without a reading keeps its reset values; a point not reached changes nothing.
+    void StoreOutcome(int i, PointOutcome outcome, const MeterValues &meter);
+    PointOutcome Outcome(int i) const;
+    // Points attempted, and of those measured, by the current sweep.
+    int AttemptedCount() const { return MeasuredCount; }
+    int MeasuredPointCount() const;
+    // Every point counts as measured: a data set filled from elsewhere than a sweep.
+    void MarkAllMeasured();
     // Negates ZPhase and Reactance where |Z| falls towards the next point (see the .cpp).
     void SignPass();
     // Mirrors one point across the real axis: phase and reactance change sign.

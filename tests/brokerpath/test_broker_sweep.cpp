@@ -10,12 +10,16 @@
 #include "tarvoplot/rig/qel_broker_link.h"
 #include "tarvoplot/shell/frm_main.h"
 
+#include "support/on_engine.h"
+#include "tarvoplot/rig/qel_broker_link.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMutex>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace tarvo;
@@ -96,6 +100,16 @@ private:
     std::unique_ptr<frmMain> window;
     std::unique_ptr<RecordingParty> party;
 
+    void runSweep() {
+        QSignalSpy ended(window.get(), &frmMain::sweepEnded);
+        window->cmdRun->click();
+        QVERIFY(ended.wait(30000));
+    }
+    QString connectorPath() {
+        SweepEngine &e = window->engine();
+        return OnEngine(e, [&e] { return e.BrokerLink->connector->path(); });
+    }
+
 private slots:
     void initTestCase() {
         QString error;
@@ -105,7 +119,9 @@ private slots:
         QVERIFY(meter.start(dir.path(), 1));
         meter.setFallbackReply(MeterReply(10.0, 60.0, 20.0, 40.0, 1.30));
         window = std::make_unique<frmMain>(ShellEnvironment{dir.path(), clock});
+        QSignalSpy started(window.get(), &frmMain::startedUp);
         window->StartUp();
+        QVERIFY(started.wait());
         window->Combo6->setEditText(QStringLiteral("QEL"));
         window->Combo4->setCurrentIndex(2); // FSK
         window->Combo5->setCurrentIndex(0);
@@ -123,7 +139,7 @@ private slots:
         MessageRecorder messages;
         window->ChkEdge->setChecked(true);
         window->Sweep.SetRange(14.0, 14.1, 0.05);
-        window->cmdRun->click();
+        runSweep();
         QVERIFY(messages.texts.isEmpty());
         // Band-edge correction: the unrounded 14.001 and 14.099 reach the broker as they are.
         QStringList expected{"SetMode(8)"};
@@ -131,16 +147,16 @@ private slots:
                  << pointCalls(14.1 - 0.001);
         QTRY_COMPARE(party->log(), expected);
         QCOMPARE(window->Sweep.ZMagnitude[3], 60.0);
-        QVERIFY(window->Timer1->isActive());
+        QVERIFY(PollRunning(window->engine()));
     }
 
     void everySweepTakesANewConnector() {
         window->ChkEdge->setChecked(false);
         window->Sweep.SetRange(14.2, 14.2, window->Sweep.StepFreq);
-        window->cmdRun->click();
-        const QString first = window->BrokerLink->connector->path();
-        window->cmdRun->click();
-        const QString second = window->BrokerLink->connector->path();
+        runSweep();
+        const QString first = connectorPath();
+        runSweep();
+        const QString second = connectorPath();
         QVERIFY(first != second);
         // The first connector was released when the second took its place.
         QDBusConnection probe = bus.openParty();

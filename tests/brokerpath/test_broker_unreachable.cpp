@@ -4,10 +4,13 @@
 #include "support/window_fixture.h"
 #include "tarvoplot/shell/frm_main.h"
 
+#include "support/on_engine.h"
 #include <QComboBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace tarvo;
@@ -23,11 +26,15 @@ private slots:
         QVERIFY(meter.start(dir.path(), 1));
         MessageRecorder messages;
         frmMain window(ShellEnvironment{dir.path(), std::make_shared<VirtualClock>()});
+        QSignalSpy started(&window, &frmMain::startedUp);
         window.StartUp();
+        QVERIFY(started.wait());
         window.Combo6->setEditText(QStringLiteral("QEL"));
+        QSignalSpy ended(&window, &frmMain::sweepEnded);
         window.cmdRun->click();
+        QVERIFY(ended.wait(30000));
         QCOMPARE(messages.texts, QStringList{QStringLiteral("QEL broker not running.")});
-        QVERIFY(window.Timer1->isActive());
+        QVERIFY(PollRunning(window.engine()));
         QVERIFY(window.cmdRun->isEnabled());
     }
 };

@@ -8,10 +8,13 @@
 #include "support/window_fixture.h"
 #include "tarvoplot/shell/frm_main.h"
 
+#include "support/on_engine.h"
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <QSignalSpy>
 #include <QtTest>
 #include <csignal>
 
@@ -25,10 +28,10 @@ const QString BrokerMissing = QStringLiteral("QEL broker not running.");
 class HookedClock : public VirtualClock {
 public:
     std::function<void(int ms)> onSleep;
-    void sleep(int ms) override {
+    bool sleep(int ms, const tarvo::StopFlag &stop) override {
         if (onSleep)
             onSleep(ms);
-        VirtualClock::sleep(ms);
+        return VirtualClock::sleep(ms, stop);
     }
 };
 
@@ -58,14 +61,35 @@ private:
         }
         clock = std::make_shared<HookedClock>();
         window = std::make_unique<frmMain>(ShellEnvironment{dir->path(), clock});
+        QSignalSpy started(window.get(), &frmMain::startedUp);
         window->StartUp();
+        if (!started.wait())
+            return false;
         window->Sweep.SetRange(14.1, 14.15, 0.05);
         return true;
     }
     // What the station's meter says now: a carrier flows only while the radio is keyed.
     double carrierWatts() {
+        QSignalSpy read(window.get(), &frmMain::meterReplyRead);
         window->ReadMeter();
+        if (!read.wait(5000))
+            return -2;
         return window->Meter.LastReply.isEmpty() ? -1 : window->Meter.MeterPower;
+    }
+    // Clicks Run and waits for the sweep to end.
+    bool runSweep() {
+        QSignalSpy ended(window.get(), &frmMain::sweepEnded);
+        window->cmdRun_Click();
+        return ended.wait(60000);
+    }
+    // Each message begins as one of `prefixes` does, in order.
+    static bool startsAsExpected(const QStringList &texts, const QStringList &prefixes) {
+        if (texts.size() != prefixes.size())
+            return false;
+        for (int i = 0; i < texts.size(); ++i)
+            if (!texts[i].startsWith(prefixes[i]))
+                return false;
+        return true;
     }
 
 private slots:
@@ -92,14 +116,22 @@ private slots:
         QTest::addColumn<QByteArray>("program");
         QTest::addColumn<QString>("failing");
         QTest::addColumn<QStringList>("shown");
+        // A refused unkey cannot be confirmed undone on these paths: the user is told so, with
+        // the command that was refused.
         const QStringList none;
-        const QStringList hrd{QStringLiteral("HRD not running.")};
+        const QString mayStill = QStringLiteral("The radio may still be transmitting: ");
+        const QString refusedKey = QStringLiteral("HRD refused the command \"butn tx=on\"");
+        const QString refusedUnkey = QStringLiteral("HRD refused the command \"butn tx=off\"");
         QTest::newRow("Commander tuning") << QByteArray("DXLabs") << "000xcvrfreqmode" << none;
         QTest::newRow("Commander key") << QByteArray("DXLabs") << "000transmit" << none;
-        QTest::newRow("Commander unkey") << QByteArray("DXLabs") << "000receive" << none;
+        QTest::newRow("Commander unkey")
+            << QByteArray("DXLabs") << "000receive"
+            << QStringList{mayStill + "Commander refused the command \"000receive\""};
         QTest::newRow("HRD tuning") << QByteArray("HRD") << "freq" << none;
-        QTest::newRow("HRD key") << QByteArray("HRD") << "butn tx=on" << hrd;
-        QTest::newRow("HRD unkey") << QByteArray("HRD") << "butn tx=off" << hrd;
+        QTest::newRow("HRD key") << QByteArray("HRD") << "butn tx=on"
+                                 << QStringList{refusedKey, mayStill + refusedKey};
+        QTest::newRow("HRD unkey") << QByteArray("HRD") << "butn tx=off"
+                                   << QStringList{refusedUnkey, mayStill + refusedUnkey};
     }
     void ddeCommandFailsAtEachStep() {
         QFETCH(QByteArray, program);
@@ -108,8 +140,8 @@ private slots:
         QVERIFY(startStation(program, {"--no-broker", "--dde-fail-once", failing}, "hrd:"));
         // One point, so no later point's unkey can hide a missing one.
         window->Sweep.SetRange(14.1, 14.1, 0.05);
-        window->cmdRun_Click();
-        QCOMPARE(messages->texts, shown);
+        QVERIFY(runSweep());
+        QVERIFY2(startsAsExpected(messages->texts, shown), qPrintable(messages->texts.join(u'|')));
         QCOMPARE(carrierWatts(), 0.0);
     }
 
@@ -118,13 +150,15 @@ private slots:
     // unkey sent takes effect once the broker runs again.
     void brokerHangsAtEachStep_data() {
         QTest::addColumn<int>("stopAtSleep"); // 0: before Run
-        QTest::newRow("creating the connector") << 0;
-        QTest::newRow("tuning the second point") << 50;
-        QTest::newRow("keying") << 10;
-        QTest::newRow("keyed, unkeying") << 200;
+        QTest::addColumn<bool>("mayBeKeyed");
+        QTest::newRow("creating the connector") << 0 << false;
+        QTest::newRow("tuning the second point") << 50 << false;
+        QTest::newRow("keying") << 10 << true;
+        QTest::newRow("keyed, unkeying") << 200 << true;
     }
     void brokerHangsAtEachStep() {
         QFETCH(int, stopAtSleep);
+        QFETCH(bool, mayBeKeyed);
         QVERIFY(startStation("QEL", {"--no-dde"}, "broker: joined"));
         const qint64 broker = bus.brokerPid();
         QVERIFY(broker > 0);
@@ -142,12 +176,16 @@ private slots:
                 if (!stopped && ms == stopAtSleep)
                     stop();
             };
-        window->cmdRun_Click();
+        QVERIFY(runSweep());
         const qint64 took = sinceStop.elapsed();
         QVERIFY(stopped);
-        QCOMPARE(messages->texts, QStringList{BrokerMissing});
+        QStringList expected{BrokerMissing};
+        if (mayBeKeyed) // a key may have gone out, and no unkey is confirmed
+            expected << QStringLiteral("The radio may still be transmitting: QEL broker not "
+                                       "running.");
+        QCOMPARE(messages->texts, expected);
         QVERIFY2(took <= 11000, qPrintable(QString::number(took)));
-        QVERIFY(window->Timer1->isActive());
+        QVERIFY(PollRunning(window->engine()));
         ::kill(static_cast<pid_t>(broker), SIGCONT);
         QTRY_COMPARE_WITH_TIMEOUT(carrierWatts(), 0.0, 30000);
     }
@@ -163,7 +201,7 @@ private slots:
         // It says hello (NameAcquired and NameLost as it turns monitor) once it listens.
         QTRY_VERIFY(monitor.waitForReadyRead(100) || monitor.bytesAvailable() > 0);
         window->Sweep.SetRange(14.1, 14.2, 0.05); // 3 points
-        window->cmdRun_Click();
+        QVERIFY(runSweep());
         QVERIFY(messages->texts.isEmpty());
         QTest::qWait(300);
         monitor.terminate();

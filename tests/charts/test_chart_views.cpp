@@ -19,6 +19,7 @@ namespace {
 SweepDataSet dataSet(double start, double stop, double step) {
     SweepDataSet data;
     data.SetRange(start, stop, step);
+    data.MarkAllMeasured(); // a finished sweep: every point has its reading
     return data;
 }
 

@@ -25,6 +25,7 @@ SweepDataSet knownSweep() {
         data.ZMagnitude[i] = std::hypot(data.Resistance[i], data.Reactance[i]);
         data.SwrValues[i] = 1 + 0.1 * i;
     }
+    data.MarkAllMeasured();
     return data;
 }
 

@@ -8,6 +8,7 @@
 #include "support/window_fixture.h"
 #include "tarvoplot/shell/frm_main.h"
 
+#include "support/on_engine.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace tarvo;
@@ -47,14 +50,17 @@ public:
     QStringList entries;
     RecordingServer *server = nullptr;
 
-    void sleep(int ms) override {
+    bool sleep(int ms, const tarvo::StopFlag &stop) override {
         entries << QStringLiteral("sleep %1 after %2").arg(ms).arg(lastCommand());
-        VirtualClock::sleep(ms);
+        return VirtualClock::sleep(ms, stop);
     }
-    void processEventsUntilNextSecond() override {
+    void serveEventsUntilNextSecond(const tarvo::StopFlag &stop) override {
+        ++waits;
         entries << QStringLiteral("events after %1").arg(lastCommand());
-        VirtualClock::processEventsUntilNextSecond();
+        VirtualClock::serveEventsUntilNextSecond(stop);
     }
+    // Sample waits so far: two per point with "1 sec" from half a second in.
+    std::atomic<int> waits{0};
 
 private:
     QString lastCommand() const {
@@ -66,6 +72,14 @@ private:
 QStringList commanderPoint(const QString &kHz, const QString &modeField) {
     return {QStringLiteral("000xcvrfreqmode<xcvrfreq:%1>%2").arg(kHz.size()).arg(kHz) + modeField,
             QStringLiteral("000transmit"), QStringLiteral("000receive")};
+}
+
+QString refusal(const QString &program, const QString &command) {
+    return QStringLiteral("%1 refused the command \"%2\" (not served: %2).").arg(program, command);
+}
+
+QString mayStillTransmit(const QString &reason) {
+    return QStringLiteral("The radio may still be transmitting: %1.").arg(reason);
 }
 
 QStringList hrdPoint(const QString &hz, const QString &mode) {
@@ -93,6 +107,18 @@ private:
         window->Combo5->setCurrentIndex(0);
     }
     bool keyedNow() const { return window->Text7->styleSheet().contains("255,128,128"); }
+    // Clicks Run and waits for the sweep to end.
+    void runSweep() {
+        QSignalSpy ended(window, &frmMain::sweepEnded);
+        window->cmdRun->click();
+        QVERIFY(ended.count() > 0 || ended.wait(30000));
+    }
+    // XMIT Mode as the engine reads it at the next point, set from the engine's thread.
+    void setModeIndex(int index) {
+        StationSettings s = window->engine().settings();
+        s.xmitModeIndex = index;
+        window->engine().setSettings(s);
+    }
 
 private slots:
     void init() {
@@ -103,7 +129,9 @@ private slots:
         messages = new MessageRecorder;
         clock = std::make_shared<CommandClock>();
         window = new frmMain(ShellEnvironment{dir->path(), clock});
+        QSignalSpy started(window, &frmMain::startedUp);
         window->StartUp();
+        QVERIFY(started.wait());
         QVERIFY(messages->texts.isEmpty());
     }
     void cleanup() {
@@ -143,11 +171,11 @@ private slots:
         QVERIFY(server->start());
         usePath(program, mode);
         setRange(14.0, 14.05, 0.05);
-        window->cmdRun->click();
+        runSweep();
         QCOMPARE(server->commands(), expected);
         QCOMPARE(server->advises().size(), 1);
         QVERIFY(messages->texts.isEmpty());
-        QVERIFY(window->Timer1->isActive());
+        QVERIFY(PollRunning(window->engine()));
         QCOMPARE(window->Sweep.ZMagnitude[1], 60.0);
         QCOMPARE(window->Sweep.SwrValues[2], 1.3);
         QCOMPARE(window->Text7->text(), QStringLiteral("14.050"));
@@ -173,12 +201,12 @@ private slots:
         usePath(program, 0);
         setRange(7.0, 7.1, 0.05);
         clock->onEvents = [&] {
-            if (window->Sweep.SweepIndex == 1)
-                window->Combo4->setCurrentIndex(2);
+            if (clock->waits <= 2)
+                setModeIndex(2);
             else // no selection keeps the text sent last
-                window->Combo4->setCurrentIndex(-1);
+                setModeIndex(-1);
         };
-        window->cmdRun->click();
+        runSweep();
         QCOMPARE(server->commands(), expected);
     }
 
@@ -209,7 +237,7 @@ private slots:
         usePath(program, 0);
         window->Combo5->setCurrentIndex(1); // "2 sec": K = 3 on both paths
         setRange(14.0, 14.0, 0.05);
-        window->cmdRun->click();
+        runSweep();
         // Nothing after the unkey: neither path pauses there.
         QCOMPARE(clock->entries, expected);
         QCOMPARE(server->commands().constLast(),
@@ -228,15 +256,15 @@ private slots:
         usePath(program, 0);
         setRange(14.0, 14.1, 0.05);
         window->Sweep.ZMagnitude[1] = 99;
-        window->cmdRun->click();
+        runSweep();
         QCOMPARE(messages->texts, QStringList{message});
         QCOMPARE(messages->titles, QStringList{ProgramTitle});
         QVERIFY(clock->entries.isEmpty()); // no point was started, nothing keyed
         QVERIFY(!keyedNow());
         QCOMPARE(window->Sweep.ZMagnitude[1], 50.0); // Run still cleared the data
-        QVERIFY(window->Timer1->isActive());
-        QVERIFY(!window->Text8Link);
-        window->cmdRun->click(); // once per Run
+        QVERIFY(PollRunning(window->engine()));
+        QVERIFY(!OnEngine(window->engine(), [this] { return bool(window->engine().Text8Link); }));
+        runSweep(); // once per Run
         QCOMPARE(messages->texts, (QStringList{message, message}));
     }
 
@@ -249,14 +277,18 @@ private slots:
         const QStringList both = hrdPoint("14000000", "CW") + hrdPoint("14050000", "CW");
         QTest::newRow("HRD frequency and mode refused: ignored")
             << "HRD" << QStringList{"freq", "mode"} << both << QStringList{} << 2;
-        // A failed key is followed by one unkey in case it reached the radio after all.
+        // A failed key is followed by an unkey in case it reached the radio after all, and
+        // HRD cannot tell whether the carrier is off: one more unkey, and the user is told.
+        const QString txOn = QStringLiteral("butn tx=on"), txOff = QStringLiteral("butn tx=off");
         QTest::newRow("HRD transmit refused: the sweep ends")
-            << "HRD" << QStringList{"butn tx=on"} << hrdPoint("14000000", "CW")
-            << QStringList{HrdMissing} << 0;
-        // A failed unkey is tried once more before the sweep ends.
+            << "HRD" << QStringList{txOn} << hrdPoint("14000000", "CW") + QStringList{txOff}
+            << QStringList{refusal("HRD", txOn), mayStillTransmit(refusal("HRD", txOn).chopped(1))}
+            << 0;
+        // A failed unkey is tried again before the message, and once more after.
         QTest::newRow("HRD receive refused: the sweep ends")
-            << "HRD" << QStringList{"butn tx=off"}
-            << hrdPoint("14000000", "CW") + QStringList{"butn tx=off"} << QStringList{HrdMissing}
+            << "HRD" << QStringList{txOff} << hrdPoint("14000000", "CW") + QStringList{txOff, txOff}
+            << QStringList{refusal("HRD", txOff),
+                           mayStillTransmit(refusal("HRD", txOff).chopped(1))}
             << 0;
         QTest::newRow("Commander refuses everything: ignored")
             << "DXLabs" << QStringList{"000"}
@@ -275,15 +307,15 @@ private slots:
         usePath(program, 0);
         setRange(14.0, 14.05, 0.05);
         window->ChkSign->setChecked(true);
-        window->cmdRun->click();
+        runSweep();
         QCOMPARE(server->commands(), expected);
         QCOMPARE(messages->texts, shown);
         for (int i = 1; i <= 2; ++i)
             QCOMPARE(window->Sweep.ZMagnitude[i], i <= pointsStored ? 60.0 : 50.0);
-        QVERIFY(window->Timer1->isActive());
+        QVERIFY(PollRunning(window->engine()));
         QVERIFY(window->cmdRun->isEnabled());
-        // However the sweep ended, the frequency box no longer shows a keyed carrier.
-        QVERIFY(window->Text7->styleSheet().contains("255,255,255"));
+        // The frequency box shows a carrier that is not confirmed off, and only that.
+        QCOMPARE(keyedNow(), shown.size() > 1);
     }
 
     void serverLeavesDuringTheSweep_data() {
@@ -297,7 +329,7 @@ private slots:
             << QStringList{};
         QTest::newRow("HRD: the sweep ends")
             << "HRD" << hrdPoint("14000000", "CW") + QStringList{"freq 14050000", "mode CW"}
-            << QStringList{HrdMissing};
+            << QStringList{HrdMissing, mayStillTransmit(HrdMissing.chopped(1))};
     }
     void serverLeavesDuringTheSweep() {
         QFETCH(QString, program);
@@ -308,14 +340,14 @@ private slots:
         usePath(program, 0);
         setRange(14.0, 14.1, 0.05);
         clock->onEvents = [&] {
-            if (window->Sweep.SweepIndex == 2)
+            if (clock->waits == 3) // the first wait of point 2
                 server->stop();
         };
-        window->cmdRun->click();
+        runSweep();
         QCOMPARE(server->commands(), expected);
         QCOMPARE(messages->texts, shown);
         QCOMPARE(window->Sweep.ZMagnitude[1], 60.0);
-        QVERIFY(window->Timer1->isActive());
+        QVERIFY(PollRunning(window->engine()));
     }
 
     void hotLinkWritesIntoText8() {
@@ -325,21 +357,16 @@ private slots:
         QVERIFY(commander->start());
         usePath(QStringLiteral("HRD"), 0);
         setRange(14.0, 14.0, 0.05);
-        QString text8DuringTheWait;
-        clock->onEvents = [&] {
-            if (text8DuringTheWait.isEmpty())
-                text8DuringTheWait = window->Text8->text();
-        };
-        window->cmdRun->click();
-        QCOMPARE(text8DuringTheWait, QStringLiteral("14200000")); // the value at link time
+        runSweep();
+        QTRY_COMPARE(window->Text8->text(), QStringLiteral("14200000")); // the value at link time
         // The link stays open after the sweep: HRD's changes keep arriving.
         hrd->pushValue(QStringLiteral("14000000"));
         QTRY_COMPARE(window->Text8->text(), QStringLiteral("14000000"));
 
         // A Commander sweep sets Text8's link up afresh; HRD's values no longer count.
         usePath(QStringLiteral("DXLabs"), 0);
-        window->cmdRun->click();
-        QCOMPARE(window->Text8->text(), QStringLiteral("14200.000"));
+        runSweep();
+        QTRY_COMPARE(window->Text8->text(), QStringLiteral("14200.000"));
         hrd->pushValue(QStringLiteral("1"));
         commander->pushValue(QStringLiteral("14000.000"));
         QTRY_COMPARE(window->Text8->text(), QStringLiteral("14000.000"));
@@ -347,7 +374,7 @@ private slots:
         QCOMPARE(window->Text8->text(), QStringLiteral("14000.000"));
 
         // Every sweep links again, even to the same server.
-        window->cmdRun->click();
+        runSweep();
         QCOMPARE(commander->advises(), (QStringList{"DDECommand", "DDECommand"}));
         QCOMPARE(hrd->advises(), QStringList{"HRD_HERTZ"});
         QVERIFY(messages->texts.isEmpty());
@@ -367,10 +394,10 @@ private slots:
         server->setSilent(true);
         usePath(program, 0);
         setRange(14.0, 14.05, 0.05);
-        window->cmdRun->click(); // returns once the link's answer is overdue
+        runSweep(); // ends once the link's answer is overdue
         QCOMPARE(messages->texts, QStringList{message});
         QVERIFY(server->commands().isEmpty());
-        QVERIFY(window->Timer1->isActive());
+        QVERIFY(PollRunning(window->engine()));
     }
 };
 

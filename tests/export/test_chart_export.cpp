@@ -37,6 +37,7 @@ SweepDataSet knownSweep() {
         data.SwrValues[i] = 1.1 + 3 * std::fabs(detune);
     }
     data.MaxSwr = 2.6;
+    data.MarkAllMeasured();
     return data;
 }
 

@@ -36,6 +36,7 @@ private slots:
     void initTestCase() {
         chart.resize(200, 120);
         data.SetRange(14.0, 14.1, 0.05);
+        data.MarkAllMeasured();
         data.ZMagnitude[2] = 61.25;
         data.SwrValues[2] = 1.2345;
     }
@@ -90,6 +91,7 @@ private slots:
         // 500 points of 1 kHz from 14.0: every sum of doubles lands near, not on, its decimal.
         SweepDataSet wide;
         wide.SetRange(14.0, 15.0, 0.001);
+        wide.MarkAllMeasured();
         const QList<QByteArray> lines = SweepCsv(wide).split('\n');
         QCOMPARE(lines.size(), 502);
         for (int i = 1; i <= wide.PointCount; ++i) {
@@ -103,6 +105,7 @@ private slots:
     void touchstoneText() {
         SweepDataSet s;
         s.SetRange(14.0, 14.1, 0.05);
+        s.MarkAllMeasured();
         s.Resistance[2] = 25;
         s.Reactance[2] = 25;
         s.Resistance[3] = 100;

@@ -93,8 +93,10 @@ private slots:
         QVERIFY(sweep.waitForFinished(120000));
         QCOMPARE(sweep.exitCode(), 1);
         const QString err = QString::fromLocal8Bit(sweep.readAllStandardError());
-        QCOMPARE(err.count(QStringLiteral("Hamlib: Hamlib NET rigctl (Hamlib model 2) on %1 "
-                                          "failed to ")
+        // Said once; if it went while the radio was keyed, the warning that the carrier may
+        // still be on repeats it as its reason.
+        QCOMPARE(err.count(QStringLiteral("tarvoplot: Hamlib: Hamlib NET rigctl (Hamlib model 2) "
+                                          "on %1 failed to ")
                                .arg(rigctld.endpoint())),
                  1);
         commands += RadioCommands(DrainOutput(sim));

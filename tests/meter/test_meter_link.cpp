@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -35,6 +36,45 @@ private:
     frmMain *window = nullptr;
     MessageRecorder *messages = nullptr;
 
+    // Runs `f` on the engine's thread, where the meter port and the poll live, and waits.
+    template <class F> auto onEngine(F f) {
+        decltype(f()) result{};
+        QMetaObject::invokeMethod(
+            &window->engine(), [&] { result = f(); }, Qt::BlockingQueuedConnection);
+        return result;
+    }
+    SerialComm &port() { return *window->engine().MSComm1; }
+    void stopPoll() {
+        onEngine([this] {
+            window->engine().Timer1->stop();
+            return 0;
+        });
+    }
+    void startPoll() {
+        onEngine([this] {
+            window->engine().Timer1->start();
+            return 0;
+        });
+    }
+    bool pollRunning() {
+        return onEngine([this] { return window->engine().Timer1->isActive(); });
+    }
+    bool portOpen() {
+        return onEngine([this] { return port().isOpen(); });
+    }
+    // One reading, as the window asks for it, and its readouts shown.
+    bool read() {
+        QSignalSpy done(window, &frmMain::meterReplyRead);
+        window->ReadMeter();
+        return done.wait(5000);
+    }
+    // Start-up, waiting until the meter port has been tried.
+    bool startUp() {
+        QSignalSpy started(window, &frmMain::startedUp);
+        window->StartUp();
+        return started.wait(5000) && started.first().first().toBool();
+    }
+
 private slots:
     void init() {
         dir = new QTemporaryDir;
@@ -42,10 +82,9 @@ private slots:
         QVERIFY(meter->start(dir->path(), 1));
         messages = new MessageRecorder;
         window = new frmMain(ShellEnvironment{dir->path(), {}});
-        window->StartUp();
+        QVERIFY(startUp());
         QVERIFY(messages->texts.isEmpty());
-        QVERIFY(window->MSComm1->isOpen());
-        window->Timer1->stop(); // the tests drive the readings themselves
+        stopPoll(); // the tests drive the readings themselves
         meter->clearReceived();
     }
     void cleanup() {
@@ -68,15 +107,15 @@ private slots:
         QFETCH(int, speed);
         if (newFirmware)
             window->chkVersion->click(); // the speed switch applies at once to the open port
-        QCOMPARE(meter->lineSpeed(), speed);
+        QTRY_COMPARE(meter->lineSpeed(), speed);
         meter->clearReceived();
-        window->ReadMeter();
+        QVERIFY(read());
         QCOMPARE(meter->received(), command);
     }
 
     void acceptedReplyFillsReadouts() {
         meter->queueReply(Good);
-        window->ReadMeter();
+        QVERIFY(read());
         QCOMPARE(window->Meter.LastReply, QString::fromLatin1(Good));
         QCOMPARE(window->Label31->text(), QString::fromLatin1(Good));
         QVERIFY(!window->Picture5->isHidden());
@@ -86,7 +125,7 @@ private slots:
         QCOMPARE(window->Text15->text(), QStringLiteral("50.0"));
         QCOMPARE(window->Text16->text(), QStringLiteral("-50.0"));
         QCOMPARE(window->Text1->text(), QStringLiteral("1.50"));
-        QVERIFY(window->Timer1->isActive()); // every reading re-arms the poll
+        QVERIFY(pollRunning()); // every reading re-arms the poll
     }
 
     void rejectedReplies_data() {
@@ -99,9 +138,9 @@ private slots:
     void rejectedReplies() {
         QFETCH(QByteArray, reply);
         meter->queueReply(Good);
-        window->ReadMeter();
+        QVERIFY(read());
         meter->queueReply(reply);
-        window->ReadMeter();
+        QVERIFY(read());
         QVERIFY(window->Meter.LastReply.isEmpty());
         QVERIFY(window->Picture5->isHidden());
         QCOMPARE(window->Label31->text(), QString::fromLatin1(Good));
@@ -109,16 +148,17 @@ private slots:
         QCOMPARE(window->Meter.MeterZ, 70.7);
         // The next good reply lights the lamp again.
         meter->queueReply(Other);
-        window->ReadMeter();
+        QVERIFY(read());
         QVERIFY(!window->Picture5->isHidden());
         QCOMPARE(window->Text5->text(), QStringLiteral("50.0"));
     }
 
     void replyIsShownAsPlainText() {
-        QByteArray markup = ";<h1>Tarvo</h1><b>bold</b>";
-        markup += QByteArray(43 - markup.size(), ' ');
+        // Markup in the columns nobody reads; the fields around it are the meter's numbers.
+        QByteArray markup = Good;
+        markup.replace(20, 14, "<h1>T</h1><b>b");
         meter->queueReply(markup);
-        window->ReadMeter();
+        QVERIFY(read());
         QCOMPARE(window->Meter.LastReply, QString::fromLatin1(markup));
         QCOMPARE(window->Label31->text(), QString::fromLatin1(markup));
         // Drawn as the characters it holds in the label's own font: one line, tags and all,
@@ -138,31 +178,34 @@ private slots:
         meter->startFlooding();
         // A reading takes in no more than the port's receive buffer, however fast the device
         // sends: the flood has filled the line well beyond that by the end of the wait.
-        window->MSComm1->discardBuffers();
+        onEngine([this] {
+            port().discardBuffers();
+            return 0;
+        });
         const qint64 sentBefore = meter->floodedBytes();
         QThread::msleep(200);
-        const QByteArray taken = window->MSComm1->readAll();
+        const QByteArray taken = onEngine([this] { return port().readAll(); });
         QVERIFY2(meter->floodedBytes() - sentBefore > 1024,
                  qPrintable(QString::number(meter->floodedBytes() - sentBefore)));
         QVERIFY2(taken.size() <= 1024, qPrintable(QString::number(taken.size())));
 
         // The reading ends, refuses the flood and leaves the poll running.
-        window->ReadMeter();
+        QVERIFY(read());
         QVERIFY(window->Meter.LastReply.isEmpty());
         QVERIFY(window->Picture5->isHidden());
-        QVERIFY(window->Timer1->isActive());
-        window->Timer1->stop();
+        QVERIFY(pollRunning());
+        stopPoll();
 
         // Between readings the event loop keeps no more than the buffer either.
         QTest::qWait(100);
-        QVERIFY(window->MSComm1->readAll().size() <= 1024);
+        QVERIFY(onEngine([this] { return port().readAll(); }).size() <= 1024);
 
         // Once the device calms down the readings are clean again (the driver may still hand
         // over the flood's last bytes to the first one).
         meter->stopFlooding();
         meter->setFallbackReply(Good);
         for (int attempt = 0; attempt < 3 && window->Meter.LastReply.isEmpty(); ++attempt)
-            window->ReadMeter();
+            QVERIFY(read());
         QCOMPARE(window->Meter.LastReply, QString::fromLatin1(Good));
     }
 
@@ -189,23 +232,25 @@ private slots:
         second.setFallbackReply(Good);
 
         window = new frmMain(ShellEnvironment{dir->path(), {}});
-        window->StartUp();
-        window->Timer1->stop();
+        QVERIFY(startUp());
+        stopPoll();
         QVERIFY(messages->texts.isEmpty());
         QCOMPARE(window->chkVersion->isChecked(), version == "1");
         QCOMPARE(second.lineSpeed(), speed);
         second.clearReceived();
-        window->ReadMeter();
+        QVERIFY(read());
         QCOMPARE(second.received(), command);
         QCOMPARE(window->Meter.LastReply, QString::fromLatin1(Good));
 
         // A meter port pick reruns start-up; the speed and the command stay those stored.
         window->Combo3->setCurrentIndex(1);
+        QSignalSpy restarted(window, &frmMain::startedUp);
         emit window->Combo3->activated(1);
-        window->Timer1->stop();
+        QVERIFY(restarted.wait());
+        stopPoll();
         QCOMPARE(second.lineSpeed(), speed);
         second.clearReceived();
-        window->ReadMeter();
+        QVERIFY(read());
         QCOMPARE(second.received(), command);
         delete window; // before its meter goes
         window = nullptr;
@@ -214,30 +259,31 @@ private slots:
     void staleInputIsDiscardedBeforeEachCommand() {
         // A late reply from the previous cycle must not be glued onto this one.
         meter->queueReply(QByteArray());
-        window->ReadMeter();
+        QVERIFY(read());
         meter->queueReply(Good.left(20));
         meter->queueReply(Good);
-        window->ReadMeter(); // gets the 20 stray characters
+        QVERIFY(read()); // gets the 20 stray characters
         QThread::msleep(50);
-        window->ReadMeter();
+        QVERIFY(read());
         QCOMPARE(window->Meter.LastReply, QString::fromLatin1(Good));
     }
 
     void pollTimerKeepsReading() {
         meter->setFallbackReply(Good);
-        window->Timer1->start();
+        startPoll();
         QTRY_VERIFY_WITH_TIMEOUT(meter->commandsSeen() >= 3, 5000);
         QCOMPARE(window->Text1->text(), QStringLiteral("1.50"));
     }
 
     void unpluggedMeterTurnsLampRedAndPickReopens() {
         meter->queueReply(Good);
-        window->ReadMeter();
+        QVERIFY(read());
         meter->unplug();
         window->ReadMeter();
-        QTRY_VERIFY(!window->MSComm1->isOpen());
-        QVERIFY(window->Picture5->isHidden());
+        QTRY_VERIFY(!portOpen());
+        QTRY_VERIFY(window->Picture5->isHidden());
         window->ReadMeter(); // a closed port sends nothing and keeps what was shown
+        QTest::qWait(300);
         QCOMPARE(window->Text5->text(), QStringLiteral("70.7"));
 
         // The meter comes back on another device; picking the port opens it again.
@@ -245,19 +291,21 @@ private slots:
         QVERIFY(replacement.start(dir->path(), 1));
         replacement.setFallbackReply(Other);
         window->Combo3->setCurrentIndex(0);
+        QSignalSpy restarted(window, &frmMain::startedUp);
         emit window->Combo3->activated(0);
-        QVERIFY(window->MSComm1->isOpen());
-        window->Timer1->stop();
-        window->ReadMeter();
+        QVERIFY(restarted.wait());
+        QVERIFY(portOpen());
+        stopPoll();
+        QVERIFY(read());
         QCOMPARE(window->Text5->text(), QStringLiteral("50.0"));
         QVERIFY(messages->texts.isEmpty());
     }
 
     void unpluggedMeterDoesNotSpin() {
-        window->Timer1->start();
+        startPoll();
         meter->unplug();
         // The event loop must settle: a dead descriptor left polling would keep it busy.
-        QTRY_VERIFY(!window->MSComm1->isOpen());
+        QTRY_VERIFY(!portOpen());
         const double before = cpuSeconds();
         QTest::qWait(500);
         const double used = cpuSeconds() - before;

@@ -78,8 +78,6 @@ private slots:
                                   << 100 * std::sin(90 / 57.3) << 0.0 << 50.0;
         QTest::newRow("SWR below 1")
             << reply("10", "50", "0", "40", ".50") << 50.0 << 0.0 << -1.0 / 3.0 << 50.0;
-        QTest::newRow("empty SWR field")
-            << reply("10", "50", "0", "40", "") << 50.0 << 0.0 << -1.0 << 50.0;
     }
     void derived() {
         QFETCH(QByteArray, data);
@@ -122,11 +120,33 @@ private slots:
         QCOMPARE(v.MeterSWR.count, int64_t(30000));
     }
 
-    void swrFieldOverflowIsClamped() {
+    // Line noise that hits a digit leaves the frame whole; only the fields' shapes tell.
+    void fieldShapes_data() {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("the meter's numbers")
+            << reply("1234.5", "70.7", "-45.0", "12.5", "2.25") << true;
+        QTest::newRow("no digit before the point") << reply("10", "50", "0", "40", ".50") << true;
+        QTest::newRow("whole numbers") << reply("10", "150", "0", "40", "3") << true;
+        QTest::newRow("a digit turned letter")
+            << reply("1O.0", "50.0", "0.0", "40", "1.00") << false;
+        QTest::newRow("a digit turned symbol")
+            << reply("10.0", "5#.0", "0.0", "40", "1.00") << false;
+        QTest::newRow("a blank inside the number")
+            << reply("10.0", "50.0", "-4 .0", "40", "1.00") << false;
+        QTest::newRow("two points") << reply("10.0", "50.0", "0.0", "40", "1..0") << false;
+        QTest::newRow("a sign alone") << reply("10.0", "50.0", "0.0", "-", "1.00") << false;
+        QTest::newRow("empty SWR field") << reply("10", "50", "0", "40", "") << false;
+        QTest::newRow("exponent") << reply("10", "50", "0", "40", "9E99") << false;
+    }
+    void fieldShapes() {
+        QFETCH(QByteArray, data);
+        QFETCH(bool, accepted);
+        QVERIFY(IsAcceptedReply(data)); // the frame is whole in every row
+        QCOMPARE(HasMeterNumberShapes(data), accepted);
         MeterValues v;
-        QVERIFY(TakeReply(v, reply("10", "50", "0", "40", "9E99")));
-        QVERIFY(v.MeterSWR.count > 0);
-        QVERIFY(v.MeterRho > 0.99 && v.MeterRho <= 1.0);
+        QCOMPARE(TakeReply(v, data), accepted);
+        QCOMPARE(v.LastReply.isEmpty(), !accepted);
     }
 };
 

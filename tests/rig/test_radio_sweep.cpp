@@ -1,18 +1,18 @@
-// Sweeps on a directly connected radio: the bytes on the rig port, Stop, failures, and the
-// point cycle's order and waits on a virtual clock.
+// Sweeps on a directly connected radio, run from the window: the bytes on the rig port, Stop,
+// failures, the controls while a sweep runs, and the frequency box on screen.
 #include "platform/serial/serial_comm.h"
 #include "support/pty_meter.h"
 #include "support/virtual_clock.h"
 #include "support/window_fixture.h"
 #include "tarvoplot/shell/frm_main.h"
-#include "tarvoplot/sweep/rig_path.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 using namespace tarvo;
@@ -22,35 +22,24 @@ namespace {
 const QString RigPortMissing =
     QStringLiteral("Rig Com port not available. Check Com Port setting.");
 
-// Logs the path's steps into the same log as the clock, so order and waits read as one story.
-class LoggingPath : public RigPath {
-public:
-    LoggingPath(QStringList &log, frmMain &w) : m_log(log), m_window(w) {}
-    PathTimings timings() const override { return {2, 0, 500, 200}; }
-    bool Prepare() override {
-        m_log << "prepare";
-        return true;
-    }
-    bool SetFreqMode(double f) override {
-        m_log << QStringLiteral("tune %1").arg(f, 0, 'f', 3);
-        return true;
-    }
-    bool Transmit() override {
-        m_log << QStringLiteral("key %1").arg(
-            m_window.Text7->styleSheet().contains("255,128,128") ? "red" : "white");
-        return true;
-    }
-    bool Receive() override {
-        m_log << "unkey";
-        return true;
-    }
-    void Unkey() override { m_log << "safe unkey"; }
-    void Finish() override { m_log << "finish"; }
-
-private:
-    QStringList &m_log;
-    frmMain &m_window;
-};
+// The colour most of the box shows in what the window system holds for the window: not a
+// fresh rendering of the widget, but what was last painted to the screen.
+QColor drawnColour(QWidget *w) {
+    const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+    const QImage shot =
+        w->screen()
+            ->grabWindow(w->window()->winId(), at.x(), at.y(), w->width(), w->height())
+            .toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            ++counts[shot.pixel(x, y)];
+    QRgb most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(most))
+            most = it.key();
+    return QColor::fromRgb(most);
+}
 
 } // namespace
 
@@ -74,6 +63,12 @@ private:
         window->Combo8->setEditText(QStringLiteral("Com02"));
         window->Combo5->setCurrentIndex(0);
     }
+    // Clicks Run and waits for the sweep to end.
+    bool runSweep() {
+        QSignalSpy ended(window, &frmMain::sweepEnded);
+        window->cmdRun->click();
+        return ended.count() > 0 || ended.wait(20000);
+    }
 
 private slots:
     void init() {
@@ -86,7 +81,10 @@ private slots:
         messages = new MessageRecorder;
         clock = std::make_shared<VirtualClock>();
         window = new frmMain(ShellEnvironment{dir->path(), clock});
+        QSignalSpy started(window, &frmMain::startedUp);
         window->StartUp();
+        QVERIFY(started.wait());
+        QCOMPARE(started.first().first().toBool(), true);
         QVERIFY(messages->texts.isEmpty());
     }
     void cleanup() {
@@ -97,6 +95,8 @@ private slots:
         delete dir;
     }
 
+    // The commands of each point as they have always been; the K2 is first brought to receive,
+    // and both radios are asked at the end whether they still transmit.
     void bytesOfAShortSweep_data() {
         QTest::addColumn<QString>("program");
         QTest::addColumn<int>("mode");
@@ -104,15 +104,15 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("Kenwood CW") << "Kenwood" << 0 << false
                                     << QByteArray("FA00014000000;MD3;TX;RX;FA00014050000;MD3;TX;RX;"
-                                                  "FA00014100000;MD3;TX;RX;");
+                                                  "FA00014100000;MD3;TX;RX;IF;");
         QTest::newRow("K2 FSK") << "K2" << 2 << false
                                 << QByteArray(
-                                       "FA00014000000;MD6;SW20;SW20;FA00014050000;MD6;SW20;SW20;"
-                                       "FA00014100000;MD6;SW20;SW20;");
+                                       "RX;FA00014000000;MD6;SW20;SW20;FA00014050000;MD6;SW20;SW20;"
+                                       "FA00014100000;MD6;SW20;SW20;IF;");
         QTest::newRow("Kenwood AM, band edges")
             << "Kenwood" << 1 << true
             << QByteArray("FA00014001000;MD5;TX;RX;FA00014050000;MD5;TX;RX;"
-                          "FA00014099000;MD5;TX;RX;");
+                          "FA00014099000;MD5;TX;RX;IF;");
     }
     void bytesOfAShortSweep() {
         QFETCH(QString, program);
@@ -122,73 +122,63 @@ private slots:
         useRadio(program, mode);
         window->ChkEdge->setChecked(bandEdge);
         setRange(14.0, 14.1, 0.05);
-        window->cmdRun->click();
-        QTRY_COMPARE(radio->received(), expected);
+        QVERIFY(runSweep());
+        QCOMPARE(radio->received(), expected);
         QVERIFY(messages->texts.isEmpty());
-        QVERIFY(!window->MSComm2->isOpen()); // closed at the end of the sweep
-        QVERIFY(window->Timer1->isActive());
+        QVERIFY(!window->engine().MSComm2->isOpen()); // closed at the end of the sweep
         QCOMPARE(window->Sweep.ZMagnitude[3], 60.0);
         QCOMPARE(window->Sweep.SwrValues[2], 1.3);
         QCOMPARE(window->Sweep.MaxSwr, 1.3);
         QCOMPARE(window->Text7->text(),
                  bandEdge ? QStringLiteral("14.099") : QStringLiteral("14.100"));
-    }
-
-    void pointCycleOrderAndWaits() {
-        QStringList log;
-        clock->log = &log;
-        useRadio("Kenwood", 0);
-        window->Combo5->setCurrentIndex(1); // "2 sec": K = 3 on the radio path
-        setRange(14.0, 14.05, 0.05);
-        LoggingPath path(log, *window);
-        window->RunSweep(path);
-        const QStringList onePoint = {"events",    "events",    "events", "key red",
-                                      "sleep 500", "sleep 200", "unkey",  "sleep 200"};
-        QStringList expected{"prepare", "tune 14.000"};
-        expected << onePoint << "tune 14.050" << onePoint << "finish";
-        QCOMPARE(log, expected);
         QVERIFY(window->Text7->styleSheet().contains("255,255,255"));
     }
 
+    // Stop pressed while point 3 waits: it is never keyed, and the points after it are not
+    // reached; what was measured stays, and the end processing runs.
     void stopDuringThirdPoint() {
         useRadio("Kenwood", 0);
         setRange(14.0, 14.35, 0.05); // 8 points
         int waits = 0;
-        clock->onEvents = [&] {
+        SweepEngine *engine = &window->engine();
+        clock->onEvents = [&waits, engine] {
             // Two waits per point with Sample Time "1 sec" from half a second in.
             if (++waits == 5)
-                window->cmdStop->click();
+                engine->requestStop();
         };
         window->ChkSign->setChecked(true);
-        window->cmdRun->click();
-        QTRY_COMPARE(radio->received().count("TX;"), 3);
-        QCOMPARE(window->Sweep.SweepIndex, int16_t(3));
-        QCOMPARE(window->Sweep.ZMagnitude[3], 60.0);
-        for (int i = 4; i <= 8; ++i) {
+        QVERIFY(runSweep());
+        QCOMPARE(radio->received().count("TX;"), 2);
+        QCOMPARE(radio->received().count("FA"), 3);
+        QCOMPARE(window->Sweep.ZMagnitude[2], 60.0);
+        for (int i = 3; i <= 8; ++i) {
+            QCOMPARE(window->Sweep.Outcome(i), PointOutcome::NotReached);
             QCOMPARE(window->Sweep.ZMagnitude[i], 50.0);
-            QCOMPARE(window->Sweep.SwrValues[i], 1.0);
         }
-        QVERIFY(!window->MSComm2->isOpen());
+        QVERIFY(window->lastSweep().stopped);
+        QCOMPARE(window->lastSweep().attempted, 2);
+        QVERIFY(!window->engine().MSComm2->isOpen());
         QVERIFY(window->cmdRun->isEnabled());
     }
 
     void runAndRangeChangesWaitForTheSweep() {
         useRadio("Kenwood", 0);
         setRange(14.0, 14.1, 0.05);
-        bool checked = false;
-        clock->onEvents = [&] {
-            if (checked)
-                return;
-            checked = true;
-            QVERIFY(!window->cmdRun->isEnabled());
-            QVERIFY(!window->cmdReset->isEnabled());
-            QVERIFY(!window->Text2->isEnabled() && !window->Text3->isEnabled() &&
-                    !window->Combo1->isEnabled());
-            window->cmdRun_Click(); // even if it got through, no nested sweep starts
-        };
+        QSignalSpy ended(window, &frmMain::sweepEnded);
         window->cmdRun->click();
-        QTRY_COMPARE(radio->received().count("TX;"), 3);
+        QVERIFY(window->sweepRunning());
+        QVERIFY(!window->cmdRun->isEnabled());
+        QVERIFY(!window->cmdReset->isEnabled());
+        QVERIFY(!window->Text2->isEnabled() && !window->Text3->isEnabled() &&
+                !window->Combo1->isEnabled() && !window->Combo3->isEnabled());
+        window->cmdRun_Click();   // even if it got through, no second sweep starts
+        window->cmdReset_Click(); // nor does the running sweep's data go
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(radio->received().count("TX;"), 3);
+        QCOMPARE(window->Sweep.Outcome(1), PointOutcome::Measured);
         QVERIFY(window->Text2->isEnabled());
+        QTest::qWait(100);
+        QCOMPARE(ended.count(), 1);
     }
 
     void unavailableRadioPort_data() {
@@ -204,10 +194,9 @@ private slots:
         QFETCH(QString, baud);
         useRadio("Kenwood", 0, baud);
         window->Combo8->setEditText(port);
-        window->cmdRun->click();
+        QVERIFY(runSweep());
         QCOMPARE(messages->texts, QStringList{RigPortMissing});
-        QVERIFY(!window->MSComm2->isOpen());
-        QVERIFY(window->Timer1->isActive());
+        QVERIFY(!window->engine().MSComm2->isOpen());
         QTest::qWait(50);
         QVERIFY(radio->received().isEmpty());
     }
@@ -215,35 +204,54 @@ private slots:
     void twoSweepsReopenThePort() {
         useRadio("K2", 0);
         setRange(14.0, 14.0, 0.05);
-        window->cmdRun->click();
-        QVERIFY(!window->MSComm2->isOpen());
-        window->cmdRun->click();
-        QTRY_COMPARE(radio->received(), QByteArray("FA00014000000;MD3;SW20;SW20;").repeated(2));
+        QVERIFY(runSweep());
+        QVERIFY(runSweep());
+        QCOMPARE(radio->received(), QByteArray("RX;FA00014000000;MD3;SW20;SW20;IF;").repeated(2));
         QVERIFY(messages->texts.isEmpty());
     }
 
     void unknownControlProgramOnlyClears() {
         window->Combo6->setEditText(QStringLiteral("Ctrl"));
         window->Sweep.ZMagnitude[1] = 99;
-        window->cmdRun->click();
+        QVERIFY(runSweep());
         QCOMPARE(window->Sweep.ZMagnitude[1], 50.0);
         QTest::qWait(50);
         QVERIFY(radio->received().isEmpty());
         QVERIFY(messages->texts.isEmpty());
-        QVERIFY(window->Timer1->isActive());
     }
 
+    // The box is drawn red on screen while the carrier is on and white after: the window
+    // paints on because the sweep's waits are not on its thread.
+    void text7IsDrawnRedWhileKeyed() {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        useRadio("Kenwood", 0);
+        setRange(14.0, 14.0, 0.05);
+        clock->realSleepCapMs = 600; // the dwell, long enough to be seen
+        QSignalSpy ended(window, &frmMain::sweepEnded);
+        window->cmdRun->click();
+        QTRY_COMPARE_WITH_TIMEOUT(drawnColour(window->Text7), QColor(255, 128, 128), 5000);
+        QVERIFY(ended.wait(20000));
+        QTRY_COMPARE(drawnColour(window->Text7), QColor(255, 255, 255));
+    }
+
+    // Closing the window while the radio waits to be keyed: nothing more is keyed, the settings
+    // are written and the ports close.
     void closingDuringASweep() {
         useRadio("Kenwood", 0);
         setRange(14.0, 14.35, 0.05);
-        clock->onEvents = [&] { window->close(); };
+        clock->realSleepCapMs = 200;
+        clock->onEvents = [] { QThread::msleep(50); }; // a sample wait that takes real time
         window->cmdRun->click();
+        QTRY_VERIFY(radio->received().startsWith("FA00014000000;MD3;"));
+        window->close();
         QVERIFY(QFile::exists(dir->filePath("config.ini")));
-        QVERIFY(!window->MSComm1->isOpen());
-        QVERIFY(!window->MSComm2->isOpen());
-        QTest::qWait(50);
-        // Tuned for the first point, never keyed.
-        QCOMPARE(radio->received(), QByteArray("FA00014000000;MD3;"));
+        delete window; // waits for the engine's thread, which ends the sweep
+        window = nullptr;
+        const QByteArray sent = radio->received();
+        QVERIFY2(!sent.contains("TX;") || sent.indexOf("RX;") > sent.lastIndexOf("TX;"),
+                 sent.constData());
+        QVERIFY2(sent.count("FA") <= 2, sent.constData());
     }
 };
 

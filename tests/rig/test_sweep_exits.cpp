@@ -1,17 +1,12 @@
 // The point cycle's waits on every control path, and every way out of a keyed carrier: a failed
-// step, a failed key or unkey, the failure message, and what Text7 shows on screen meanwhile.
+// step, a failed key or unkey, Stop at each stage, what the radio reports afterwards, and the
+// words the user gets.
+#include "support/engine_fixture.h"
 #include "support/pty_meter.h"
-#include "support/virtual_clock.h"
-#include "support/window_fixture.h"
 #include "tarvoplot/rig/control_paths.h"
-#include "tarvoplot/shell/frm_main.h"
 #include "tarvoplot/sweep/rig_path.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-#include <QScreen>
-#include <QTemporaryDir>
-#include <QTimer>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace tarvo;
@@ -28,6 +23,8 @@ public:
     Step failAt = Step::None;
     bool endsSweep = false;
     std::function<void()> whileKeyed;
+    // What the radio reports after the sweep; nothing by default.
+    QList<TransmitReading::State> reports;
 
     PathTimings timings() const override { return m_timings; }
     bool Prepare() override { return true; }
@@ -40,9 +37,15 @@ public:
     }
     bool Receive() override { return step("unkey", Step::Unkey); }
     void Unkey() override { m_log << "safe unkey"; }
+    TransmitReading ReadTransmitState() override {
+        if (reports.isEmpty())
+            return {TransmitReading::Unknown, QStringLiteral("no status query")};
+        m_log << "read back";
+        return {reports.takeFirst(), QStringLiteral("the test")};
+    }
     void Finish() override { m_log << "finish"; }
     bool failureEndsSweep() const override { return endsSweep; }
-    QString failureMessage() const override { return QStringLiteral("gone"); }
+    QString failureMessage() const override { return QStringLiteral("gone."); }
 
 private:
     bool step(const char *name, Step which) {
@@ -56,59 +59,32 @@ private:
     PathTimings m_timings;
 };
 
-// The colour most of the box shows in what the window system holds for the window: not a
-// fresh rendering of the widget, but what was last painted to the screen.
-QColor drawnColour(QWidget *w) {
-    const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
-    const QImage shot =
-        w->screen()
-            ->grabWindow(w->window()->winId(), at.x(), at.y(), w->width(), w->height())
-            .toImage();
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            ++counts[shot.pixel(x, y)];
-    QRgb most = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > counts.value(most))
-            most = it.key();
-    return QColor::fromRgb(most);
-}
+const QString MayStillTransmit = QStringLiteral("The radio may still be transmitting: gone.");
 
 } // namespace
 
 class TestSweepExits : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir *dir = nullptr;
-    PtyMeter *meter = nullptr;
-    std::shared_ptr<VirtualClock> clock;
-    frmMain *window = nullptr;
+    EngineFixture *f = nullptr;
     QStringList log;
-    tarvo::MessageHandler previous;
+
+    void logMessages() {
+        QObject::connect(f->engine.get(), &SweepEngine::message,
+                         [this](const QString &text) { log << "message " + text; });
+    }
 
 private slots:
     void init() {
-        dir = new QTemporaryDir;
-        meter = new PtyMeter;
-        QVERIFY(meter->start(dir->path(), 1));
-        meter->setFallbackReply(MeterReply(10.0, 60.0, 20.0, 40.0, 1.30));
+        f = new EngineFixture;
+        StationSettings s;
+        s.sampleIndex = 1; // "2 sec"
+        QVERIFY(f->start(s, MeterReply(10.0, 60.0, 20.0, 40.0, 1.30)));
         log.clear();
-        previous = SetMessageHandler(
-            [this](QWidget *, const QString &, const QString &text) { log << "message " + text; });
-        clock = std::make_shared<VirtualClock>();
-        clock->log = &log;
-        window = new frmMain(ShellEnvironment{dir->path(), clock});
-        window->StartUp();
-        window->Combo5->setCurrentIndex(1); // "2 sec"
-        log.clear();
+        f->clock->log = &log;
+        logMessages();
     }
-    void cleanup() {
-        delete window;
-        SetMessageHandler(previous);
-        delete meter;
-        delete dir;
-    }
+    void cleanup() { delete f; }
 
     // Each path's waits, as the station has always had them: a changed number fails here.
     void waitsOfEachPath_data() {
@@ -133,83 +109,138 @@ private slots:
     void waitsOfEachPath() {
         QFETCH(QString, program);
         QFETCH(QStringList, point);
-        const std::unique_ptr<RigPath> real = MakeRigPath(program, *window);
+        const std::unique_ptr<RigPath> real = MakeRigPath(program, *f->engine);
         QVERIFY(real);
         ScriptedPath path(log, real->timings());
-        window->Sweep.SetRange(14.0, 14.0, 0.05);
-        // Run stops the poll before the first point; a poll in the sample wait would log its
-        // meter read among the cycle's waits.
-        window->Timer1->stop();
-        window->RunSweep(path);
+        f->run(path, 14.0, 14.0, 0.05);
         QCOMPARE(log, QStringList{"tune"} + point + QStringList{"finish"});
     }
 
     void everyPathIsInTheTable() {
-        QCOMPARE(ControlPathNames(), (QStringList{"QEL", "DXLabs", "HRD", "Kenwood", "K2", "Hamlib"}));
-        QVERIFY(!MakeRigPath(QStringLiteral("Ctrl"), *window));
-        QVERIFY(!MakeRigPath(QStringLiteral("k2"), *window)); // exact case
+        QCOMPARE(ControlPathNames(),
+                 (QStringList{"QEL", "DXLabs", "HRD", "Kenwood", "K2", "Hamlib"}));
+        QVERIFY(!MakeRigPath(QStringLiteral("Ctrl"), *f->engine));
+        QVERIFY(!MakeRigPath(QStringLiteral("k2"), *f->engine)); // exact case
     }
 
     void failureAtEachStep_data() {
         QTest::addColumn<int>("failAt");
         QTest::addColumn<bool>("endsSweep");
         QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<bool>("carrierUnconfirmed");
         const QStringList wait = {"events", "events", "events"};
-        const QStringList pointTwo =
-            QStringList{"tune"} + wait + QStringList{"key", "unkey", "finish"};
-        // Paths where a failed step ends the sweep: the carrier off before the message.
+        const QStringList pointTwo = QStringList{"tune"} + wait + QStringList{"key", "unkey"};
+        const QStringList warned = {"safe unkey", "message " + MayStillTransmit, "finish"};
+        // Paths where a failed step ends the sweep: the carrier off before the message, and
+        // a carrier that may have been on cannot be confirmed off by this path.
         QTest::newRow("ends: tuning")
-            << int(Step::Tune) << true << QStringList{"tune", "message gone"};
-        QTest::newRow("ends: key")
-            << int(Step::Key) << true
-            << QStringList{"tune"} + wait + QStringList{"key", "safe unkey", "message gone"};
+            << int(Step::Tune) << true << QStringList{"tune", "message gone.", "finish"} << false;
+        QTest::newRow("ends: key") << int(Step::Key) << true
+                                   << QStringList{"tune"} + wait +
+                                          QStringList{"key", "safe unkey", "message gone."} + warned
+                                   << true;
         QTest::newRow("ends: unkey")
             << int(Step::Unkey) << true
             << QStringList{"tune"} + wait +
-                   QStringList{"key", "unkey", "safe unkey", "message gone"};
+                   QStringList{"key", "unkey", "safe unkey", "message gone."} + warned
+            << true;
         // Paths that go on: a failed key is followed by the safe unkey instead of the
-        // cycle's own (a toggle would key the radio), a failed unkey by one safe unkey.
+        // cycle's own (a toggle would key the radio), a failed unkey by one safe unkey and a
+        // warning at the end, since nothing confirms the carrier went off.
         QTest::newRow("goes on: tuning")
             << int(Step::Tune) << false
-            << QStringList{"tune"} + wait + QStringList{"key", "unkey"} + pointTwo;
+            << QStringList{"tune"} + wait + QStringList{"key", "unkey"} + pointTwo +
+                   QStringList{"finish"}
+            << false;
         QTest::newRow("goes on: key")
             << int(Step::Key) << false
-            << QStringList{"tune"} + wait + QStringList{"key", "safe unkey"} + pointTwo;
+            << QStringList{"tune"} + wait + QStringList{"key", "safe unkey"} + pointTwo +
+                   QStringList{"finish"}
+            << false;
         QTest::newRow("goes on: unkey")
             << int(Step::Unkey) << false
-            << QStringList{"tune"} + wait + QStringList{"key", "unkey", "safe unkey"} + pointTwo;
+            << QStringList{"tune"} + wait + QStringList{"key", "unkey", "safe unkey"} + pointTwo +
+                   warned
+            << true;
     }
     void failureAtEachStep() {
         QFETCH(int, failAt);
         QFETCH(bool, endsSweep);
         QFETCH(QStringList, expected);
+        QFETCH(bool, carrierUnconfirmed);
         ScriptedPath path(log, PathTimings{2, 0, 0, 0});
         path.failAt = Step(failAt);
         path.endsSweep = endsSweep;
-        window->Sweep.SetRange(14.0, 14.05, 0.05);
-        window->RunSweep(path);
+        const SweepResult r = f->run(path, 14.0, 14.05, 0.05);
         // The waits are another test's business: the meter read's and the zero dwell.
         log.removeAll(QStringLiteral("sleep 200"));
         log.removeAll(QStringLiteral("sleep 0"));
         QCOMPARE(log, expected);
-        QVERIFY(window->Text7->styleSheet().contains("255,255,255"));
-        QVERIFY(!window->sweepRunning());
+        QCOMPARE(r.carrierUnconfirmed, carrierUnconfirmed);
+        // The frequency box stays red where the carrier is not confirmed off.
+        QCOMPARE(f->carrier.value(f->carrier.size() - 1, false), carrierUnconfirmed);
+        QVERIFY(!f->engine->sweepRunning());
     }
 
-    // The box is red on screen while the carrier is on, although nothing handles events
-    // between key and unkey; white again after.
-    void text7IsDrawnRedWhileKeyed() {
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        ScriptedPath path(log);
-        QList<QColor> drawnWhileKeyed;
-        path.whileKeyed = [&] { drawnWhileKeyed << drawnColour(window->Text7); };
-        window->Sweep.SetRange(14.0, 14.05, 0.05);
-        window->RunSweep(path);
-        QCOMPARE(drawnWhileKeyed.size(), 2);
-        for (const QColor &c : drawnWhileKeyed)
-            QCOMPARE(c, QColor(255, 128, 128));
-        QCOMPARE(drawnColour(window->Text7), QColor(255, 255, 255));
+    // After the points the radio is asked; a radio still transmitting is unkeyed once more
+    // and, if it still says so, the user hears of it.
+    void readBackAfterTheSweep_data() {
+        QTest::addColumn<QList<TransmitReading::State>>("reports");
+        QTest::addColumn<QStringList>("tail");
+        QTest::addColumn<bool>("warned");
+        using S = TransmitReading::State;
+        QTest::newRow("receive") << QList<S>{S::Receive} << QStringList{"read back", "finish"}
+                                 << false;
+        QTest::newRow("still transmitting, then off")
+            << QList<S>{S::Transmit, S::Receive}
+            << QStringList{"read back", "safe unkey", "read back", "finish"} << false;
+        QTest::newRow("transmitting whatever we do")
+            << QList<S>{S::Transmit, S::Transmit}
+            << QStringList{"read back", "safe unkey", "read back",
+                           "message The radio may still be transmitting: it still reports "
+                           "transmit after the unkey.",
+                           "finish"}
+            << true;
+    }
+    void readBackAfterTheSweep() {
+        QFETCH(QList<TransmitReading::State>, reports);
+        QFETCH(QStringList, tail);
+        QFETCH(bool, warned);
+        ScriptedPath path(log, PathTimings{2, 0, 0, 0});
+        path.reports = reports;
+        const SweepResult r = f->run(path, 14.0, 14.0, 0.05);
+        QCOMPARE(log.mid(log.indexOf("unkey") + 1).filter(QRegularExpression("^(?!sleep)")), tail);
+        QCOMPARE(r.carrierUnconfirmed, warned);
+        QCOMPARE(f->carrier.value(f->carrier.size() - 1, false), warned);
+    }
+
+    // Stop at each stage of a point: nothing more is keyed, the point in progress ends unkeyed,
+    // and a point that was not read is not reached.
+    void stopAtEachStage_data() {
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<int>("attempted");
+        QTest::newRow("sample wait") << "events" << QStringList{"tune", "events", "finish"} << 0;
+        QTest::newRow("dwell") << "key" << QStringList{"tune", "events",    "events",     "events",
+                                                       "key",  "sleep 500", "safe unkey", "finish"}
+                               << 0;
+    }
+    void stopAtEachStage() {
+        QFETCH(QString, at);
+        QFETCH(QStringList, expected);
+        QFETCH(int, attempted);
+        ScriptedPath path(log, PathTimings{2, 0, 500, 0});
+        if (at == u"events")
+            f->clock->onEvents = [this] { f->engine->requestStop(); };
+        else
+            path.whileKeyed = [this] { f->engine->requestStop(); };
+        const SweepResult r = f->run(path, 14.0, 14.1, 0.05);
+        QCOMPARE(log, expected);
+        QVERIFY(r.stopped);
+        QVERIFY(!r.failed && !r.carrierUnconfirmed);
+        QCOMPARE(r.attempted, attempted);
+        QCOMPARE(f->data.Outcome(1), PointOutcome::NotReached);
+        QCOMPARE(f->carrier.value(f->carrier.size() - 1, false), false);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "support/started_window.h"
 #include "tarvoplot/shell/frm_main.h"
 
+#include "support/on_engine.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QValueAxis>
+
 #include <QtTest>
 
 using namespace tarvo;
@@ -68,18 +70,20 @@ private slots:
         QCOMPARE(w->Sweep.StepFreq, 0.5);
         QCOMPARE(w->Sweep.PointCount, int16_t(2));
         QCOMPARE(w->Sweep.ZMagnitude[1], 50.0);
-        QCOMPARE(w->PesgoLite1->properties().Data.points(), 2);
+        QCOMPARE(w->Sweep.Outcome(1), PointOutcome::NotReached);
+        // Nothing of the new range is measured yet, so nothing is drawn or scaled to.
+        QCOMPARE(w->PesgoLite1->properties().Data.points(), 0);
     }
 
     void typingAStartFrequency() {
         w->Text2->clear();
         QTest::keyClicks(w->Text2, QStringLiteral("14.2"));
         QCOMPARE(w->Sweep.StartFreq, 14.2);
-        QCOMPARE(w->Sweep.PointCount, int16_t(4)); // 14.2 to 14.35 in 50 kHz steps
-        QCOMPARE(w->PesgoLite1->properties().Data.points(), 4);
+        QCOMPARE(w->Sweep.PointCount, int16_t(4));              // 14.2 to 14.35 in 50 kHz steps
+        QCOMPARE(w->PesgoLite1->properties().Data.points(), 0); // nothing measured yet
         w->Text3->setText(QStringLiteral("14,3")); // a comma serves as the decimal point
         QCOMPARE(w->Sweep.StopFreq, 14.3);
-        QVERIFY(w->Timer1->isActive());
+        QTRY_VERIFY(PollRunning(w->engine()));
     }
 
     void splineAndBestFitExcludeEachOther() {
@@ -114,6 +118,7 @@ private slots:
         QFETCH(int, parameter);
         QFETCH(int, subset);
         QFETCH(bool, flips);
+        w->Sweep.MarkAllMeasured();
         pickParameter(parameter);
         w->Sweep.ZMagnitude[3] = 70.7;
         w->Sweep.ZPhase[3] = 45.0;
@@ -163,7 +168,7 @@ private slots:
         QCOMPARE(w->VisibleChart(), visible);
         w->MnuSaveAs->trigger();
         QCOMPARE(exported, visible);
-        QVERIFY(w->Timer1->isActive());
+        QTRY_VERIFY(PollRunning(w->engine()));
     }
 
     void zoomEndsWithItsParameter() {
@@ -189,9 +194,9 @@ private slots:
 
     void openMenuOnlyRestartsThePoll() {
         const int points = w->Sweep.PointCount;
-        w->Timer1->stop();
+        StopPoll(w->engine());
         w->mnuOpen->trigger();
-        QVERIFY(w->Timer1->isActive());
+        QTRY_VERIFY(PollRunning(w->engine()));
         QCOMPARE(w->Sweep.PointCount, points);
     }
 };

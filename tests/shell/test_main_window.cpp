@@ -9,6 +9,7 @@
 #include "tarvoplot/shell/frm_main.h"
 #include "tarvoplot/shell/twips.h"
 
+#include "support/on_engine.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace tarvo;
@@ -56,9 +59,14 @@ private:
     PtyMeter *meter = nullptr;
     MessageRecorder *messages = nullptr;
 
+    static int MeterPortNumberInUse(frmMain &w) {
+        return OnEngine(w.engine(), [&w] { return w.engine().MSComm1->commPort(); });
+    }
     frmMain *startWindow() {
         auto *w = new frmMain(ShellEnvironment{dir->path(), {}});
+        QSignalSpy started(w, &frmMain::startedUp);
         w->StartUp();
+        started.wait(5000); // the meter port is tried on the engine's thread
         return w;
     }
 
@@ -100,9 +108,9 @@ private slots:
         QCOMPARE(w->Sweep.ZMagnitude[6], 50.0);
         QVERIFY(!w->PesgoLite1->isHidden());
         QVERIFY(w->PepsoLite1->isHidden());
-        QVERIFY(w->MSComm1->isOpen());
+        QVERIFY(w->MeterPortOpen);
         QCOMPARE(w->Combo3->currentIndex(), 0);
-        QVERIFY(w->Timer1->isActive());
+        QVERIFY(PollRunning(w->engine()));
     }
 
     void startWithSettingsRestoresThem() {
@@ -222,12 +230,14 @@ private slots:
         PtyMeter third;
         QVERIFY(third.start(dir->path(), 3));
         std::unique_ptr<frmMain> w(startWindow());
-        QCOMPARE(w->MSComm1->commPort(), 1);
+        QCOMPARE(MeterPortNumberInUse(*w), 1);
 
         bool newFirmware = false;
         auto pickPort3 = [&] {
             w->Combo3->setCurrentIndex(2);
+            QSignalSpy restarted(w.get(), &frmMain::startedUp);
             emit w->Combo3->activated(2);
+            restarted.wait(5000);
         };
         {
             std::unique_ptr<UnwritablePath> readOnly;
@@ -245,8 +255,8 @@ private slots:
             pickPort3();
             // The pick holds: the port the user chose is open and shown.
             QCOMPARE(w->MeterPortNumber, 3);
-            QVERIFY(w->MSComm1->isOpen());
-            QCOMPARE(w->MSComm1->commPort(), 3);
+            QVERIFY(w->MeterPortOpen);
+            QCOMPARE(MeterPortNumberInUse(*w), 3);
             QCOMPARE(w->Combo3->currentIndex(), 2);
             // Told once, in the program's box, with the file and the reason.
             QCOMPARE(messages->texts.size(), 1);
@@ -262,7 +272,7 @@ private slots:
             w->chkVersion->click();
             pickPort3();
             QCOMPARE(messages->texts.size(), 1);
-            QCOMPARE(w->MSComm1->commPort(), 3);
+            QCOMPARE(MeterPortNumberInUse(*w), 3);
             QCOMPARE(w->Combo5->currentIndex(), 0);
             QCOMPARE(w->chkVersion->isChecked(), newFirmware);
             QCOMPARE(readFile(config), before); // nothing of the old file is lost
@@ -341,12 +351,14 @@ private slots:
         PtyMeter second;
         QVERIFY(second.start(dir->path(), 9));
         w->Combo3->setCurrentIndex(8); // "Com09 " with its trailing blank
+        QSignalSpy restarted(w.get(), &frmMain::startedUp);
         emit w->Combo3->activated(8);
+        QVERIFY(restarted.wait(5000));
 
         QVERIFY(messages->texts.isEmpty());
         QCOMPARE(w->MeterPortNumber, 9);
-        QVERIFY(w->MSComm1->isOpen());
-        QCOMPARE(w->MSComm1->commPort(), 9);
+        QVERIFY(w->MeterPortOpen);
+        QCOMPARE(MeterPortNumberInUse(*w), 9);
         QCOMPARE(w->Combo3->currentIndex(), 8);
         QCOMPARE(w->Text2->text(), QStringLiteral("7.0"));
         QCOMPARE(w->Sweep.StartFreq, 14.1);
@@ -359,10 +371,10 @@ private slots:
         std::unique_ptr<frmMain> w(startWindow());
         QCOMPARE(messages->texts, QStringList{PortMissing});
         QCOMPARE(messages->titles, QStringList{QStringLiteral("Tarvo_Plot")});
-        QVERIFY(!w->MSComm1->isOpen());
+        QVERIFY(!w->MeterPortOpen);
         QVERIFY(!w->PepsoLite1->isHidden()); // the charts were configured before the port
         QCOMPARE(w->Combo3->currentIndex(), -1);
-        QVERIFY(w->Timer1->isActive()); // enabled since creation, idle until a port opens
+        QVERIFY(PollRunning(w->engine())); // enabled since creation, idle until a port opens
         w->ReadMeter();
         QCOMPARE(messages->texts.size(), 1);
     }

@@ -20,9 +20,9 @@ private:
         return {"--sweep", "--csv",  csvPath(), "--start",      "14.05",    "--stop",
                 "14.25",   "--step", "50",      "--config-dir", dir->path()};
     }
-    // Sends the signal once the program talks to the meter, so it is up and listening.
-    void signalWhenPolled(QProcess &p, int signal) {
-        QTRY_VERIFY_WITH_TIMEOUT(meter->commandsSeen() > 0, 60000);
+    // Sends the signal once the program has sent the meter `commands` commands.
+    void signalWhenPolled(QProcess &p, int signal, int commands = 1) {
+        QTRY_VERIFY_WITH_TIMEOUT(meter->commandsSeen() >= commands, 60000);
         ::kill(static_cast<pid_t>(p.processId()), signal);
     }
 
@@ -65,17 +65,24 @@ private slots:
         meter->setFallbackReply(MeterReply(10.0, 60.0, 20.0, 40.0, 1.30));
         QProcess p;
         p.start(BinaryPath("tarvoplot"), batchArgs());
-        signalWhenPolled(p, SIGTERM); // the meter is read only once the sweep runs
+        // After the first point's meter read (the meter is read only once the sweep runs), in
+        // the second point's wait or read.
+        signalWhenPolled(p, SIGTERM, 2);
         QVERIFY(p.waitForFinished(60000));
         const QByteArray err = p.readAllStandardError();
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        // The point in progress is finished and unkeyed; the rest had no reading.
-        QVERIFY2(p.exitCode() == 3, err.constData());
-        QVERIFY2(err.contains("of 5 points had no reading"), err.constData());
-        QVERIFY(radio->received().endsWith("RX;"));
+        // The point in progress ends unkeyed at once and is not counted; what was measured
+        // is written and decides the exit code.
+        QVERIFY2(p.exitCode() == 0, err.constData());
+        QVERIFY2(err.contains("sweep stopped by a signal"), err.constData());
+        QVERIFY2(err.contains("the sweep stopped after 1 of 5 points"), err.constData());
+        QVERIFY2(!err.contains("had no reading"), err.constData());
+        const QByteArray sent = radio->received();
+        QVERIFY2(sent.count("TX;") <= 2, sent.constData()); // nothing keyed after the signal
+        QVERIFY2(sent.endsWith("RX;IF;"), sent.constData());
         QFile csv(csvPath());
         QVERIFY(csv.open(QIODevice::ReadOnly));
-        QCOMPARE(CsvPoints(csv.readAll()).size(), 5);
+        QCOMPARE(CsvPoints(csv.readAll()).size(), 1);
     }
 
     void batchWithASilentMeter() {
@@ -83,7 +90,8 @@ private slots:
         const BatchRun r = RunTarvoplot(batchArgs());
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.stdErr.contains("5 of 5 points had no reading"), r.stdErr.constData());
-        QVERIFY(QFile::exists(csvPath())); // written all the same: nothing is lost
+        // Nothing was measured, so no file could pass for a result.
+        QVERIFY(!QFile::exists(csvPath()));
         QCOMPARE(radio->received().count("TX;"), 5);
     }
 

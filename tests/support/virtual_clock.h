@@ -5,26 +5,28 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <QThread>
+#include <algorithm>
 #include <functional>
 
-// A clock that moves only when the program waits, so a sweep of several seconds per point runs
-// in milliseconds. Each wait is logged; `onEvents` runs where the window would handle events,
-// which is where a user's click can land in the middle of a sweep.
+// A clock that moves only when the sweep waits, so a sweep of several seconds per point runs
+// in milliseconds. Each wait is logged; `onEvents` runs where the sweep serves events (the
+// sample wait), which is where a Stop or a window closing lands in the middle of a sweep.
+// Time is virtual; the real pauses are capped, long enough for a pseudo-terminal to answer.
 class VirtualClock : public tarvo::SweepClock {
 public:
     QStringList *log = nullptr;
     std::function<void()> onEvents;
     qint64 nowMs = 1'000'500; // half a second into a second, as a real start would be
-    int realSleepCapMs = 60;  // long enough for a pseudo-terminal meter to answer
+    int realSleepCapMs = 60;
 
-    void sleep(int ms) override {
+    bool sleep(int ms, const tarvo::StopFlag &stop) override {
         if (log)
             *log << QStringLiteral("sleep %1").arg(ms);
         nowMs += ms;
-        QThread::msleep(static_cast<unsigned long>(std::min(ms, realSleepCapMs)));
+        return stop.waitFor(std::min(ms, realSleepCapMs)) && !stop.isSet();
     }
     qint64 wholeSeconds() override { return nowMs / 1000; }
-    void processEventsUntilNextSecond() override {
+    void serveEventsUntilNextSecond(const tarvo::StopFlag &) override {
         if (log)
             *log << QStringLiteral("events");
         QCoreApplication::processEvents();

@@ -1,7 +1,7 @@
 #include "tools/soak/soak_run.h"
 
-#include "platform/ui/message_box.h"
-#include "tarvoplot/shell/frm_main.h"
+#include "tarvoplot/shell/settings_file.h"
+#include "tarvoplot/sweep/engine_thread.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -13,7 +13,7 @@ namespace tarvo::soak {
 
 namespace {
 
-// The poll holds the window for its fixed 200 ms wait, and idle it starts 200 ms after the
+// The poll holds the meter for its fixed 200 ms wait, and idle it starts 200 ms after the
 // last reading ended. A stall is time beyond those: in the reading's own work, or in a late
 // start of the next one.
 constexpr qint64 kReplyWaitMs = 200;
@@ -39,7 +39,7 @@ QString clockText(double minutes) {
 SoakRun::SoakRun(SoakOptions options) : m_options(std::move(options)) {}
 
 SoakRun::~SoakRun() {
-    m_window.reset();
+    m_station.reset();
     if (m_sim.state() != QProcess::NotRunning) {
         m_sim.terminate();
         if (!m_sim.waitForFinished(5000))
@@ -161,17 +161,22 @@ void SoakRun::sweepOnce() {
     m_inSweep = true;
     m_lastReadingEndMs = -1;
     // Eleven points across the dipole's resonance, one second each.
-    m_window->Sweep.SetRange(14.0, 14.4, 0.04);
-    m_window->cmdRun_Click();
+    SweepDataSet plan;
+    plan.SetRange(14.0, 14.4, 0.04);
+    m_station->engine().clearStopRequest();
+    m_station->post([plan](SweepEngine &e) { e.runSweep(plan); });
+}
+
+void SoakRun::sweepEnded(const SweepResult &result) {
     ++m_sweeps;
-    if (m_window->Sweep.SweepIndex <= m_window->Sweep.PointCount)
+    if (result.attempted < result.points || result.measured < result.points)
         ++m_sweepsIncomplete;
     m_inSweep = false;
 }
 
 void SoakRun::finish() {
     m_finishing = true;
-    m_window->Timer1->stop();
+    m_station->post([](SweepEngine &e) { e.Timer1->stop(); });
     // The journal lines of the last commands may still be on their way.
     QDeadlineTimer drain(2000);
     while (m_ledger.unpairedReadings() > 0 && !drain.hasExpired()) {
@@ -245,21 +250,26 @@ int SoakRun::run() {
         return 2;
     }
 
-    const MessageHandler previous =
-        SetMessageHandler([this](QWidget *, const QString &, const QString &text) {
-            m_messages << text;
-            std::fprintf(stderr, "tarvoplot-soak: t=%s message: %s\n",
-                         qPrintable(clockText(minutesNow())), qPrintable(text));
-        });
-
     std::printf("soak: %g minutes, %g %% bad replies, a sweep every %g minutes\n",
                 m_options.minutes, m_options.garblePercent, m_options.sweepEveryMinutes);
-    m_window = std::make_unique<frmMain>(ShellEnvironment{m_dir.path(), {}});
-    connect(m_window.get(), &frmMain::meterReplyRead, this,
-            [this](const QByteArray &reply, bool accepted, qint64 elapsedMs) {
+    m_station = std::make_unique<EngineThread>(m_dir.path(), nullptr);
+    SweepEngine &engine = m_station->engine();
+    engine.setSettings(StationSettingsFrom(DecodeSettings(ParseSettingsText(kConfig))));
+    connect(&engine, &SweepEngine::message, this, [this](const QString &text) {
+        m_messages << text;
+        std::fprintf(stderr, "tarvoplot-soak: t=%s message: %s\n",
+                     qPrintable(clockText(minutesNow())), qPrintable(text));
+    });
+    connect(&engine, &SweepEngine::meterRead, this,
+            [this](const QByteArray &reply, bool accepted, const MeterValues &, qint64 elapsedMs) {
                 onReading(accepted, reply.size(), elapsedMs);
             });
-    m_window->show();      // start-up: settings, chart, meter port, poll
+    connect(&engine, &SweepEngine::sweepFinished, this, &SoakRun::sweepEnded);
+    // Start-up: the meter port and the poll, as the window starts them.
+    m_station->post([](SweepEngine &e) {
+        e.openMeterPort();
+        e.Timer1->start();
+    });
     printFigures("start"); // the CPU share of this line is that of starting up
     m_startFigures = m_lastFigures;
     m_nextReportMinutes = m_options.reportEveryMinutes;
@@ -269,7 +279,6 @@ int SoakRun::run() {
     ticker.start(1000);
     QCoreApplication::exec();
     ticker.stop();
-    SetMessageHandler(previous);
 
     const auto &kinds = m_ledger.badKinds();
     QStringList kindTexts;

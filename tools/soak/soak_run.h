@@ -11,12 +11,13 @@
 #include <memory>
 
 namespace tarvo {
-class frmMain;
-}
+class EngineThread;
+struct SweepResult;
+} // namespace tarvo
 
 namespace tarvo::soak {
 
-// One long run of the real window against the simulated meter. Needs a QApplication.
+// One long run of the sweep engine against the simulated meter and radio, with no window.
 class SoakRun : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +34,7 @@ private:
     void noteStall(qint64 stallMs, qint64 atMs);
     void tick();
     void sweepOnce();
+    void sweepEnded(const tarvo::SweepResult &result);
     void finish();
     void printFigures(const char *label);
     QString verdict() const;
@@ -42,7 +44,7 @@ private:
     QTemporaryDir m_dir;
     QProcess m_sim;
     QByteArray m_simOutput;
-    std::unique_ptr<frmMain> m_window;
+    std::unique_ptr<EngineThread> m_station;
     ReplyLedger m_ledger;
     QElapsedTimer m_clock;
     QStringList m_messages;
