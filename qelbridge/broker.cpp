@@ -97,7 +97,7 @@ bool Broker::releaseRigHold(QelMan &rig, const QString &party) {
     return true;
 }
 
-void Broker::noteSubscriber(const QString &party) {
+void Broker::watchParty(const QString &party) {
     m_parties.watch(party);
 }
 
@@ -130,7 +130,7 @@ void Broker::dropRigIfUnused(quint64 id) {
 void Broker::onPartyGone(const QString &party) {
     m_relay.forgetService(party);
     for (const auto &[id, rig] : m_rigs)
-        rig->dropSubscriber(party);
+        rig->partyGone(party);
     HoldBook::Dropped dropped = m_holds.dropParty(party);
     // Newest first: the bus library removes exported objects cheaply from the end.
     std::sort(dropped.connectors.rbegin(), dropped.connectors.rend());
@@ -148,7 +148,7 @@ void Broker::forgetPartyIfIdle(const QString &party) {
     if (m_holds.holdsAnything(party))
         return;
     for (const auto &[id, rig] : m_rigs)
-        if (rig->hasSubscriber(party))
+        if (rig->involves(party))
             return;
     m_parties.forget(party);
 }

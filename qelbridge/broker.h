@@ -51,7 +51,7 @@ private:
     QDBusObjectPath handOutRig(QelConnector &connector, const QString &party) override;
     bool releaseConnector(QelConnector &connector, const QString &party) override;
     bool releaseRigHold(QelMan &rig, const QString &party) override;
-    void noteSubscriber(const QString &party) override;
+    void watchParty(const QString &party) override;
 
     QelMan *createRig();
     void dropConnector(quint64 id);

@@ -1,6 +1,9 @@
 #include "qelbridge/qelman.h"
 
+#include <QSet>
+
 #include "qelbridge/event_relay.h"
+#include "qelbridge/interface/qelbridge_enums.h"
 #include "qelbridge/interface/qelbridge_names.h"
 #include "qelbridge/object_path.h"
 #include "qelman_adaptor.h"
@@ -18,6 +21,73 @@ QelMan::QelMan(quint64 id, EventRelay &relay, RigOwner &owner, QObject *parent)
 
 QString QelMan::path() const {
     return objectPath(kRigPathPrefix, m_id);
+}
+
+namespace {
+
+// The state properties through which a rig-control program reports its transceiver: all but the
+// logger's own (Mirla, MirlaWindow) and the data channel, which carries no fixed meaning.
+bool transceiverState(const QString &property) {
+    static const QSet<QString> names = {
+        QStringLiteral("Freq"),       QStringLiteral("Mode"),       QStringLiteral("Filter"),
+        QStringLiteral("CallSign"),   QStringLiteral("Comment"),    QStringLiteral("VFO"),
+        QStringLiteral("Split"),      QStringLiteral("CAT"),        QStringLiteral("SMeter"),
+        QStringLiteral("TXFreq"),     QStringLiteral("AutoMode"),   QStringLiteral("Memory"),
+        QStringLiteral("LockedDial"), QStringLiteral("ClarOffset"), QStringLiteral("RXClar"),
+        QStringLiteral("TXClar"),     QStringLiteral("PTT"),        QStringLiteral("Tuner"),
+        QStringLiteral("RPT"),        QStringLiteral("RPTOffset"),  QStringLiteral("StepOpFreq"),
+        QStringLiteral("Band"),       QStringLiteral("Dual"),       QStringLiteral("Transceiver")};
+    return names.contains(property);
+}
+
+} // namespace
+
+void QelMan::propertyWritten(const QString &name) {
+    if (name == u"PTT")
+        ++m_pttReports;
+    if (!transceiverState(name))
+        return;
+    const QString party = caller();
+    if (party != m_reporter && !party.isEmpty()) {
+        m_reporter = party;
+        m_owner.watchParty(party);
+    }
+}
+
+void QelMan::partyGone(const QString &party) {
+    dropSubscriber(party);
+    if (party != m_reporter)
+        return;
+    m_reporter.clear();
+    forgetTransceiverState();
+}
+
+void QelMan::forgetTransceiverState() {
+    Freq = 0.0;
+    Mode = 0;
+    Filter = 0;
+    setCallSign(QString());
+    setComment(QString());
+    VFO = 0;
+    Split = 0;
+    CAT = 0;
+    SMeter = 0;
+    TXFreq = 0.0;
+    AutoMode = 0;
+    Memory = 0;
+    LockedDial = 0;
+    ClarOffset = 0.0;
+    RXClar = 0;
+    TXClar = 0;
+    // Nobody can say whether the radio was left keyed: neither RX nor TX.
+    PTT = kPttUnknown;
+    Tuner = 0;
+    RPT = 0;
+    RPTOffset = 0;
+    StepOpFreq = 0;
+    Band = 0;
+    Dual = 0;
+    Transceiver.clear();
 }
 
 void QelMan::raise(const char *event, const std::function<void()> &store) {
@@ -198,7 +268,7 @@ unsigned QelMan::Advise(const QDBusObjectPath &receiver) {
                            .arg(Subscriptions::kMaxPerParty));
         return 0;
     }
-    m_owner.noteSubscriber(party);
+    m_owner.watchParty(party);
     return cookie;
 }
 

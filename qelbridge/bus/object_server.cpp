@@ -15,6 +15,7 @@
 
 #include "qelbridge/bus/call_context.h"
 #include "qelbridge/bus/connection.h"
+#include "qelbridge/bus/property_write_listener.h"
 
 namespace qelbridge::bus {
 
@@ -335,6 +336,13 @@ void ObjectServer::setProperty(const Message &call, const Adaptors &adaptors) {
              QStringLiteral("Property '%1' is of type '%2', not '%3'")
                  .arg(name, QString::fromLatin1(wanted), QString::fromLatin1(given)));
         return;
+    }
+    // The adaptor writes through to the object it serves, which may keep account of writes.
+    if (auto *listener = dynamic_cast<PropertyWriteListener *>(p->object->parent())) {
+        CallContext::Call context{call, false, {}, {}};
+        CallContext::Call *outer = std::exchange(CallContext::s_current, &context);
+        listener->propertyWritten(name);
+        CallContext::s_current = outer;
     }
     m_bus.send(call.createReply());
 }
