@@ -17,10 +17,12 @@ class EventRelay;
 // same time wait their turn instead of nesting inside each other's events.
 //
 // While an event is being delivered, a call from a party whose receiver is being waited for
-// comes from that receiver's handler: it is served at once, as a nested call. Property reads and
-// introspection of a party with nothing waiting are answered at once too; they change nothing
-// and nothing they read is half-done. Every other call waits until no event is being delivered
-// and everything that came before it has been served. A party's own calls keep their order.
+// comes from that receiver's handler: it is served at once, as a nested call, and so are the
+// calls that party still had waiting (it may be blocked on one of them, unable to answer).
+// Property reads and writes and introspection of a party with nothing waiting are served at once
+// too; they raise nothing, and nothing they touch is half-done. Every other call waits until no
+// event is being delivered and everything that came before it has been served. A party's own
+// calls keep their order.
 class CallOrder : public QObject {
     Q_OBJECT
 public:
@@ -37,8 +39,9 @@ signals:
     void drained();
 
 private:
-    static bool plainRead(const bus::Message &call);
+    static bool raisesNothing(const bus::Message &call);
     void serveWaiting();
+    void serveWaitingOf(const QString &party);
 
     EventRelay &m_relay;
     Serve m_serve;

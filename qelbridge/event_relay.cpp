@@ -116,6 +116,7 @@ void EventRelay::send(Delivery &delivery, const Subscriber &receiver) {
     delivery.grantedMs = m_replyBoundMs - delivery.spentMs.value(delivery.awaitedProcess);
     delivery.remainingMs = delivery.grantedMs;
     m_deadline.start(delivery.grantedMs);
+    emit waitingFor(receiver.service);
 }
 
 void EventRelay::chargeAwaitedCall(Delivery &delivery, int remainingMs) {

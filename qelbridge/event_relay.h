@@ -67,6 +67,8 @@ public:
 signals:
     // Nothing is being delivered any more.
     void drained();
+    // An event has gone to a receiver of `party`, and the relay waits for its answer.
+    void waitingFor(const QString &party);
 
 private:
     struct Delivery;

@@ -1,5 +1,6 @@
 #include "qelbridge/qelman.h"
 
+#include <QMetaProperty>
 #include <QSet>
 
 #include "qelbridge/event_relay.h"
@@ -27,7 +28,7 @@ namespace {
 
 // The state properties through which a rig-control program reports its transceiver: all but the
 // logger's own (Mirla, MirlaWindow) and the data channel, which carries no fixed meaning.
-bool transceiverState(const QString &property) {
+const QSet<QString> &transceiverStateNames() {
     static const QSet<QString> names = {
         QStringLiteral("Freq"),       QStringLiteral("Mode"),       QStringLiteral("Filter"),
         QStringLiteral("CallSign"),   QStringLiteral("Comment"),    QStringLiteral("VFO"),
@@ -37,7 +38,7 @@ bool transceiverState(const QString &property) {
         QStringLiteral("TXClar"),     QStringLiteral("PTT"),        QStringLiteral("Tuner"),
         QStringLiteral("RPT"),        QStringLiteral("RPTOffset"),  QStringLiteral("StepOpFreq"),
         QStringLiteral("Band"),       QStringLiteral("Dual"),       QStringLiteral("Transceiver")};
-    return names.contains(property);
+    return names;
 }
 
 } // namespace
@@ -45,7 +46,7 @@ bool transceiverState(const QString &property) {
 void QelMan::propertyWritten(const QString &name) {
     if (name == u"PTT")
         ++m_pttReports;
-    if (!transceiverState(name))
+    if (!transceiverStateNames().contains(name))
         return;
     const QString party = caller();
     if (party != m_reporter && !party.isEmpty()) {
@@ -63,31 +64,14 @@ void QelMan::partyGone(const QString &party) {
 }
 
 void QelMan::forgetTransceiverState() {
-    Freq = 0.0;
-    Mode = 0;
-    Filter = 0;
-    setCallSign(QString());
-    setComment(QString());
-    VFO = 0;
-    Split = 0;
-    CAT = 0;
-    SMeter = 0;
-    TXFreq = 0.0;
-    AutoMode = 0;
-    Memory = 0;
-    LockedDial = 0;
-    ClarOffset = 0.0;
-    RXClar = 0;
-    TXClar = 0;
+    // Numbers to 0, texts empty (call sign and comment padded), as on a new rig object.
+    const QMetaObject *mo = metaObject();
+    for (const QString &name : transceiverStateNames()) {
+        const QMetaProperty property = mo->property(mo->indexOfProperty(name.toLatin1()));
+        property.write(this, QVariant(property.metaType()));
+    }
     // Nobody can say whether the radio was left keyed: neither RX nor TX.
     PTT = kPttUnknown;
-    Tuner = 0;
-    RPT = 0;
-    RPTOffset = 0;
-    StepOpFreq = 0;
-    Band = 0;
-    Dual = 0;
-    Transceiver.clear();
 }
 
 void QelMan::raise(const char *event, const std::function<void()> &store) {
