@@ -1,10 +1,10 @@
 // qelrig as the broker's rig-control party in front of a real rigctld, which drives the
 // simulator's radio as a TS-2000: a "QEL" batch sweep through the activated broker tunes and
 // keys the radio as the other paths do; SIGTERM unkeys and exits 0; a broker that goes leaves
-// the radio unkeyed and qelrig joins the next one; a key switched at the radio is reported
-// even when rigctld would answer from its cache; a rigctld that dies mid-sweep leaves the
-// station unkeyed, qelrig says so and reports PTT as unknown, never as receive; a rigctld
-// without a PTT type is named as such.
+// the radio unkeyed and qelrig joins the next one; a key switched at the radio is reported even
+// when rigctld would answer from its cache; a stalled qelrig that resumes gets the unkey it
+// missed; a rigctld that dies mid-sweep leaves the station unkeyed, qelrig says so and reports
+// PTT as unknown, never as receive; a rigctld without a PTT type is named as such.
 #include "qelbridge/interface/qelbridge_client.h"
 #include "qelbridge/interface/qelbridge_enums.h"
 #include "support/batch_run.h"
@@ -217,6 +217,27 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(rigPtt(client), ptt, 5000);
             qInfo("%s reported after %lld ms", command.constData(), sinceSwitch.elapsed());
         }
+        leave(client);
+    }
+
+    void stalledQelrigUnkeysWhenItResumes() {
+        Client client;
+        joinAsClient(client);
+        commandsSoFar();
+        const qsizetype before = RadioCommands(simOutput).size();
+        QVERIFY(succeeded(client.rig->rig().SetPTT(qelbridge::qelPTTTX)));
+        QCOMPARE(commandsSoFar().mid(before), QByteArrayList{"TX"});
+
+        // qelrig stalls; the broker gives up on it for the tune and skips it for the unkey.
+        ::kill(static_cast<pid_t>(qelrig.processId()), SIGSTOP);
+        QVERIFY(succeeded(client.rig->rig().SetFreq(14.1)));
+        QVERIFY(succeeded(client.rig->rig().SetPTT(qelbridge::qelPTTRX)));
+        ::kill(static_cast<pid_t>(qelrig.processId()), SIGCONT);
+
+        // Once it answers again, the unkey it missed reaches it and the radio.
+        QTRY_COMPARE_WITH_TIMEOUT(commandsSoFar().mid(before),
+                                  (QByteArrayList{"TX", "FA00014100000", "RX"}), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rigPtt(client), int(qelbridge::qelPTTRX), 5000);
         leave(client);
     }
 
