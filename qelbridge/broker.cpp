@@ -13,8 +13,13 @@ namespace qelbridge {
 
 Broker::Broker(bus::Connection &bus, bus::ObjectServer &objects, Timing timing, QObject *parent)
     : QObject(parent), m_bus(bus), m_objects(objects), m_timing(timing),
-      m_relay(bus, timing.receiverReplyBoundMs), m_parties(bus) {
+      m_relay(bus, timing.receiverReplyBoundMs),
+      m_order(m_relay, [&objects](const bus::Message &call) { objects.serve(call); }),
+      m_parties(bus) {
     new QelBridgeAdaptor(this); // owned by this object
+    m_objects.setGate([this](const bus::Message &call) { return m_order.defer(call); });
+    m_relay.setProcessOf([this](const QString &party) { return m_parties.processOf(party); });
+    connect(&m_order, &CallOrder::drained, this, &Broker::updateLifetime);
     connect(&m_parties, &PartyWatcher::partyGone, this, &Broker::onPartyGone);
     connect(&m_relay, &EventRelay::drained, this, &Broker::updateLifetime);
     m_exitTimer.setSingleShot(true);
@@ -25,9 +30,14 @@ Broker::Broker(bus::Connection &bus, bus::ObjectServer &objects, Timing timing, 
     updateLifetime();
 }
 
-Broker::~Broker() = default;
+Broker::~Broker() {
+    m_objects.setGate({}); // the call order goes with this object
+}
 
 bool Broker::exportRoot() {
+    QString connectors = QString::fromLatin1(kConnectorPathPrefix);
+    connectors.chop(1);
+    m_objects.addNode(connectors);
     return m_objects.registerObject(QString::fromLatin1(kRootPath), this);
 }
 
@@ -43,7 +53,10 @@ QDBusObjectPath Broker::CreateConnector() {
         return {};
     }
     auto *connector = new QelConnector(m_nextConnectorId++, *this, this);
-    if (!m_objects.registerObject(connector->path(), connector)) {
+    // A connector is its creator's own: the tree lists none of them, which keeps introspecting
+    // it cheap with thousands alive.
+    if (!m_objects.registerObject(connector->path(), connector,
+                                  bus::ObjectServer::Listing::Unlisted)) {
         delete connector;
         sendErrorReply(bus::kErrorFailed, QStringLiteral("Cannot export a new connector"));
         return {};
@@ -82,7 +95,7 @@ bool Broker::releaseConnector(QelConnector &connector, const QString &party) {
     if (!m_holds.releaseConnector(party, connector.id()))
         return false;
     dropConnector(connector.id());
-    writeOleSetting(); // a failed write is no reason to fail the release
+    m_oleSetting.request();
     forgetPartyIfIdle(party);
     updateLifetime();
     return true;
@@ -97,7 +110,7 @@ bool Broker::releaseRigHold(QelMan &rig, const QString &party) {
     return true;
 }
 
-void Broker::noteSubscriber(const QString &party) {
+void Broker::watchParty(const QString &party) {
     m_parties.watch(party);
 }
 
@@ -130,7 +143,7 @@ void Broker::dropRigIfUnused(quint64 id) {
 void Broker::onPartyGone(const QString &party) {
     m_relay.forgetService(party);
     for (const auto &[id, rig] : m_rigs)
-        rig->dropSubscriber(party);
+        rig->partyGone(party);
     HoldBook::Dropped dropped = m_holds.dropParty(party);
     // Newest first: the bus library removes exported objects cheaply from the end.
     std::sort(dropped.connectors.rbegin(), dropped.connectors.rend());
@@ -138,7 +151,7 @@ void Broker::onPartyGone(const QString &party) {
         dropConnector(id);
     // Every one of these releases leaves the same "1"; once for the lot is the same result.
     if (!dropped.connectors.empty())
-        writeOleSetting();
+        m_oleSetting.request();
     for (quint64 id : dropped.rigs)
         dropRigIfUnused(id);
     updateLifetime();
@@ -148,13 +161,13 @@ void Broker::forgetPartyIfIdle(const QString &party) {
     if (m_holds.holdsAnything(party))
         return;
     for (const auto &[id, rig] : m_rigs)
-        if (rig->hasSubscriber(party))
+        if (rig->involves(party))
             return;
     m_parties.forget(party);
 }
 
 bool Broker::idle() const {
-    return m_holds.empty() && !m_relay.busy();
+    return m_holds.empty() && !m_relay.busy() && m_order.empty();
 }
 
 void Broker::updateLifetime() {

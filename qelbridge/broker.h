@@ -7,8 +7,10 @@
 #include <map>
 
 #include "qelbridge/bus/call_context.h"
+#include "qelbridge/call_order.h"
 #include "qelbridge/event_relay.h"
 #include "qelbridge/hold_book.h"
+#include "qelbridge/ole_setting.h"
 #include "qelbridge/party_watcher.h"
 #include "qelbridge/qelconnector.h"
 #include "qelbridge/qelman.h"
@@ -51,7 +53,7 @@ private:
     QDBusObjectPath handOutRig(QelConnector &connector, const QString &party) override;
     bool releaseConnector(QelConnector &connector, const QString &party) override;
     bool releaseRigHold(QelMan &rig, const QString &party) override;
-    void noteSubscriber(const QString &party) override;
+    void watchParty(const QString &party) override;
 
     QelMan *createRig();
     void dropConnector(quint64 id);
@@ -66,8 +68,10 @@ private:
     bus::ObjectServer &m_objects;
     const Timing m_timing;
     EventRelay m_relay;
+    CallOrder m_order;
     PartyWatcher m_parties;
     HoldBook m_holds;
+    OleSettingWriter m_oleSetting;
     // Objects are children of the broker and go with deleteLater: a release may come from a
     // call that is still running on the object.
     std::map<quint64, QelConnector *> m_connectors;

@@ -15,15 +15,17 @@ constexpr int kAbandonedCallTimeoutMs = 10 * 60 * 1000;
 
 struct EventRelay::Delivery {
     QString event;
+    quint64 raised = 0; // order in which events were raised
     std::vector<Subscriber> receivers;
     std::weak_ptr<Subscriptions> source;
     bus::Message reply;
     size_t next = 0;
     quint64 awaitedCall = 0; // 0 when not waiting
     QString awaitedService;
-    int grantedMs = 0;           // what the awaited party had left of its bound when it was called
+    QString awaitedProcess;
+    int grantedMs = 0;           // what the awaited process had left of its bound when called
     int remainingMs = 0;         // left of that while a nested event is delivered above
-    QHash<QString, int> spentMs; // party → time its receivers took on this event
+    QHash<QString, int> spentMs; // process → time its receivers took on this event
 };
 
 EventRelay::EventRelay(bus::Connection &bus, int replyBoundMs, QObject *parent)
@@ -34,6 +36,15 @@ EventRelay::EventRelay(bus::Connection &bus, int replyBoundMs, QObject *parent)
 
 EventRelay::~EventRelay() = default;
 
+QString EventRelay::processOf(const QString &service) const {
+    return m_processOf ? m_processOf(service) : service;
+}
+
+bool EventRelay::inChain(const QString &party) const {
+    return std::any_of(m_stack.begin(), m_stack.end(),
+                       [&](const auto &d) { return d->awaitedCall && d->awaitedService == party; });
+}
+
 void EventRelay::deliver(const QString &event, const std::shared_ptr<Subscriptions> &subscriptions,
                          const bus::Message &reply) {
     if (Delivery *below = top(); below && below->awaitedCall) {
@@ -43,6 +54,7 @@ void EventRelay::deliver(const QString &event, const std::shared_ptr<Subscriptio
     }
     auto delivery = std::make_unique<Delivery>();
     delivery->event = event;
+    delivery->raised = m_nextRaise++;
     delivery->receivers = subscriptions->list();
     delivery->source = subscriptions;
     delivery->reply = reply;
@@ -51,24 +63,40 @@ void EventRelay::deliver(const QString &event, const std::shared_ptr<Subscriptio
 }
 
 void EventRelay::pump() {
-    while (Delivery *d = top()) {
+    for (;;) {
+        Delivery *d = top();
+        if (!d) {
+            if (m_catchUps.empty())
+                break;
+            m_stack.push_back(std::move(m_catchUps.front()));
+            m_catchUps.pop_front();
+            continue;
+        }
         if (d->awaitedCall) {
             if (!m_deadline.isActive())
                 m_deadline.start(d->remainingMs);
             return;
         }
         const std::shared_ptr<Subscriptions> source = d->source.lock();
-        while (d->next < d->receivers.size()) {
-            const Subscriber receiver = d->receivers[d->next++];
-            if (!source || !source->contains(receiver.cookie) ||
-                m_overdue.contains(receiver.service) ||
-                d->spentMs.value(receiver.service) >= m_replyBoundMs)
+        bool sent = false;
+        while (!sent && d->next < d->receivers.size()) {
+            const Subscriber &receiver = d->receivers[d->next++];
+            if (!source || !source->contains(receiver.cookie))
                 continue;
+            const QString process = processOf(receiver.service);
+            if (m_overdue.contains(process) || d->spentMs.value(process) >= m_replyBoundMs) {
+                noteMissed(*d, receiver);
+                continue;
+            }
             send(*d, receiver);
-            return;
+            sent = true;
         }
+        if (sent)
+            return;
         m_bus.send(d->reply);
         m_stack.pop_back();
+        if (m_stack.empty())
+            queueCatchUps();
     }
     emit drained();
 }
@@ -84,23 +112,61 @@ void EventRelay::send(Delivery &delivery, const Subscriber &receiver) {
                     [this, callId](const bus::Message &) { onCallFinished(callId); });
     delivery.awaitedCall = callId;
     delivery.awaitedService = receiver.service;
-    delivery.grantedMs = m_replyBoundMs - delivery.spentMs.value(receiver.service);
+    delivery.awaitedProcess = processOf(receiver.service);
+    delivery.grantedMs = m_replyBoundMs - delivery.spentMs.value(delivery.awaitedProcess);
     delivery.remainingMs = delivery.grantedMs;
     m_deadline.start(delivery.grantedMs);
+    emit waitingFor(receiver.service);
 }
 
 void EventRelay::chargeAwaitedCall(Delivery &delivery, int remainingMs) {
-    delivery.spentMs[delivery.awaitedService] += delivery.grantedMs - std::max(0, remainingMs);
+    delivery.spentMs[delivery.awaitedProcess] += delivery.grantedMs - std::max(0, remainingMs);
     delivery.awaitedCall = 0;
+}
+
+void EventRelay::noteMissed(const Delivery &delivery, const Subscriber &receiver) {
+    Missed &missed = m_missed[receiver.cookie];
+    missed.receiver = receiver;
+    missed.source = delivery.source;
+    missed.events[delivery.event] = delivery.raised;
+}
+
+// Receivers whose process answers again get what they missed, latest of each event, oldest
+// first. They go after everything on the stack, one delivery each, without a caller waiting.
+void EventRelay::queueCatchUps() {
+    for (auto it = m_missed.begin(); it != m_missed.end();) {
+        if (m_overdue.contains(processOf(it->receiver.service))) {
+            ++it;
+            continue;
+        }
+        std::vector<std::pair<quint64, QString>> events;
+        for (auto e = it->events.cbegin(); e != it->events.cend(); ++e)
+            events.emplace_back(e.value(), e.key());
+        std::sort(events.begin(), events.end());
+        for (const auto &[raised, event] : events) {
+            auto delivery = std::make_unique<Delivery>();
+            delivery->event = event;
+            delivery->raised = raised;
+            delivery->receivers = {it->receiver};
+            delivery->source = it->source;
+            m_catchUps.push_back(std::move(delivery));
+        }
+        it = m_missed.erase(it);
+    }
 }
 
 void EventRelay::onCallFinished(quint64 callId) {
     // Whatever the answer (an error included), the receiver is done with this event.
     if (const auto abandoned = m_abandonedCalls.find(callId); abandoned != m_abandonedCalls.end()) {
         const auto overdue = m_overdue.find(abandoned.value());
-        if (overdue != m_overdue.end() && --overdue.value() <= 0)
+        const bool caughtUp = overdue != m_overdue.end() && --overdue.value() <= 0;
+        if (caughtUp)
             m_overdue.erase(overdue);
         m_abandonedCalls.erase(abandoned);
+        if (caughtUp && m_stack.empty()) {
+            queueCatchUps();
+            pump(); // when the stack is busy, the catch-ups follow it
+        }
         return;
     }
     for (const auto &d : m_stack) {
@@ -121,16 +187,16 @@ void EventRelay::onDeadline() {
     Delivery *d = top();
     if (!d || !d->awaitedCall)
         return;
-    m_abandonedCalls.insert(d->awaitedCall, d->awaitedService);
-    ++m_overdue[d->awaitedService];
+    m_abandonedCalls.insert(d->awaitedCall, d->awaitedProcess);
+    ++m_overdue[d->awaitedProcess];
     chargeAwaitedCall(*d, 0);
     pump();
 }
 
 void EventRelay::forgetService(const QString &service) {
-    m_overdue.remove(service);
-    for (auto it = m_abandonedCalls.begin(); it != m_abandonedCalls.end();)
-        it = it.value() == service ? m_abandonedCalls.erase(it) : std::next(it);
+    // Its receivers are gone with it; its process may have others.
+    for (auto it = m_missed.begin(); it != m_missed.end();)
+        it = it->receiver.service == service ? m_missed.erase(it) : std::next(it);
 }
 
 } // namespace qelbridge

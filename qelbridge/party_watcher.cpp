@@ -6,6 +6,7 @@ namespace qelbridge {
 
 namespace {
 
+// How long the bus daemon gets to answer NameHasOwner and GetConnectionUnixProcessID.
 constexpr int kNameHasOwnerTimeoutMs = 5000;
 
 // Only the bus's own word that this name lost its owner. A unique name is made of letters,
@@ -48,9 +49,18 @@ void PartyWatcher::watch(const QString &party) {
         if (!reply.isError() && reply.read(&values) && values.size() == 1 && !values.at(0).toBool())
             onGone(party);
     });
+    bus::Message pid = bus::Connection::busDaemonCall("GetConnectionUnixProcessID");
+    pid.append(party);
+    m_bus.callAsync(pid, kNameHasOwnerTimeoutMs, this, [this, party](const bus::Message &reply) {
+        QVariantList values;
+        if (m_parties.contains(party) && !reply.isError() && reply.read(&values) &&
+            values.size() == 1)
+            m_process.insert(party, QStringLiteral("pid:%1").arg(values.at(0).toUInt()));
+    });
 }
 
 void PartyWatcher::forget(const QString &party) {
+    m_process.remove(party);
     if (m_parties.remove(party))
         m_bus.removeMatch(goneRule(party));
 }

@@ -1,6 +1,10 @@
 #include "qelbridge/qelman.h"
 
+#include <QMetaProperty>
+#include <QSet>
+
 #include "qelbridge/event_relay.h"
+#include "qelbridge/interface/qelbridge_enums.h"
 #include "qelbridge/interface/qelbridge_names.h"
 #include "qelbridge/object_path.h"
 #include "qelman_adaptor.h"
@@ -18,6 +22,56 @@ QelMan::QelMan(quint64 id, EventRelay &relay, RigOwner &owner, QObject *parent)
 
 QString QelMan::path() const {
     return objectPath(kRigPathPrefix, m_id);
+}
+
+namespace {
+
+// The state properties through which a rig-control program reports its transceiver: all but the
+// logger's own (Mirla, MirlaWindow) and the data channel, which carries no fixed meaning.
+const QSet<QString> &transceiverStateNames() {
+    static const QSet<QString> names = {
+        QStringLiteral("Freq"),       QStringLiteral("Mode"),       QStringLiteral("Filter"),
+        QStringLiteral("CallSign"),   QStringLiteral("Comment"),    QStringLiteral("VFO"),
+        QStringLiteral("Split"),      QStringLiteral("CAT"),        QStringLiteral("SMeter"),
+        QStringLiteral("TXFreq"),     QStringLiteral("AutoMode"),   QStringLiteral("Memory"),
+        QStringLiteral("LockedDial"), QStringLiteral("ClarOffset"), QStringLiteral("RXClar"),
+        QStringLiteral("TXClar"),     QStringLiteral("PTT"),        QStringLiteral("Tuner"),
+        QStringLiteral("RPT"),        QStringLiteral("RPTOffset"),  QStringLiteral("StepOpFreq"),
+        QStringLiteral("Band"),       QStringLiteral("Dual"),       QStringLiteral("Transceiver")};
+    return names;
+}
+
+} // namespace
+
+void QelMan::propertyWritten(const QString &name) {
+    if (name == u"PTT")
+        ++m_pttReports;
+    if (!transceiverStateNames().contains(name))
+        return;
+    const QString party = caller();
+    if (party != m_reporter && !party.isEmpty()) {
+        m_reporter = party;
+        m_owner.watchParty(party);
+    }
+}
+
+void QelMan::partyGone(const QString &party) {
+    dropSubscriber(party);
+    if (party != m_reporter)
+        return;
+    m_reporter.clear();
+    forgetTransceiverState();
+}
+
+void QelMan::forgetTransceiverState() {
+    // Numbers to 0, texts empty (call sign and comment padded), as on a new rig object.
+    const QMetaObject *mo = metaObject();
+    for (const QString &name : transceiverStateNames()) {
+        const QMetaProperty property = mo->property(mo->indexOfProperty(name.toLatin1()));
+        property.write(this, QVariant(property.metaType()));
+    }
+    // Nobody can say whether the radio was left keyed: neither RX nor TX.
+    PTT = kPttUnknown;
 }
 
 void QelMan::raise(const char *event, const std::function<void()> &store) {
@@ -198,7 +252,7 @@ unsigned QelMan::Advise(const QDBusObjectPath &receiver) {
                            .arg(Subscriptions::kMaxPerParty));
         return 0;
     }
-    m_owner.noteSubscriber(party);
+    m_owner.watchParty(party);
     return cookie;
 }
 

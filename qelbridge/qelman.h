@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "qelbridge/bus/call_context.h"
+#include "qelbridge/bus/property_write_listener.h"
 #include "qelbridge/capped_text.h"
 #include "qelbridge/fixed_text.h"
 #include "qelbridge/subscriptions.h"
@@ -22,7 +23,9 @@ class RigOwner {
 public:
     virtual ~RigOwner() = default;
     virtual bool releaseRigHold(QelMan &rig, const QString &party) = 0;
-    virtual void noteSubscriber(const QString &party) = 0;
+    // The rig is to hear (partyGone) when `party`, a subscriber or the reporter of the
+    // transceiver's state, leaves the bus.
+    virtual void watchParty(const QString &party) = 0;
 };
 
 // The shared rig object: one transceiver state that every party reads and writes, and the
@@ -31,7 +34,12 @@ public:
 // It stores what it is given and interprets nothing. A Set method stores its arguments into
 // request properties, then raises its event; the raising call is answered once every
 // subscribed receiver has handled the event.
-class QelMan : public QObject, protected bus::CallContext {
+//
+// Two reports are the broker's own: PTTReport counts the writes of PTT, so a client can tell a
+// PTT written after its SetPTT from an older one, and RigControl says whether the party that
+// last reported the transceiver's state is still on the bus. When that party leaves, its report
+// ends: the transceiver state goes back to its start values and PTT reads kPttUnknown.
+class QelMan : public QObject, protected bus::CallContext, public bus::PropertyWriteListener {
     Q_OBJECT
     Q_PROPERTY(double Freq MEMBER Freq)
     Q_PROPERTY(int Mode MEMBER Mode)
@@ -92,6 +100,8 @@ class QelMan : public QObject, protected bus::CallContext {
     Q_PROPERTY(int NewMonitoring MEMBER NewMonitoring)
     Q_PROPERTY(int NewDual MEMBER NewDual)
     Q_PROPERTY(QString Transceiver READ transceiver WRITE setTransceiver)
+    Q_PROPERTY(uint PTTReport READ pttReport)
+    Q_PROPERTY(int RigControl READ rigControl)
 
 public:
     QelMan(quint64 id, EventRelay &relay, RigOwner &owner, QObject *parent = nullptr);
@@ -100,6 +110,16 @@ public:
     QString path() const;
     bool hasSubscriber(const QString &party) const { return m_subscriptions->hasService(party); }
     void dropSubscriber(const QString &party) { m_subscriptions->removeService(party); }
+    // Whether the rig needs to hear when `party` leaves the bus.
+    bool involves(const QString &party) const {
+        return hasSubscriber(party) || party == m_reporter;
+    }
+    // `party` has left the bus.
+    void partyGone(const QString &party);
+
+    uint pttReport() const { return m_pttReports; }
+    int rigControl() const { return m_reporter.isEmpty() ? 0 : 1; }
+    void propertyWritten(const QString &name) override;
 
     QString callSign() const { return CallSign; }
     void setCallSign(const QString &value) { CallSign = fixedText(value, kCallSignLength); }
@@ -157,11 +177,15 @@ private:
     // Stores with `store`, then raises `event`; refused with an error, before anything is stored,
     // when events already nest as deep as the relay allows.
     void raise(const char *event, const std::function<void()> &store = {});
+    // The transceiver's state as a rig object starts, but PTT, which is not known.
+    void forgetTransceiverState();
 
     const quint64 m_id;
     EventRelay &m_relay;
     RigOwner &m_owner;
     std::shared_ptr<Subscriptions> m_subscriptions = std::make_shared<Subscriptions>();
+    uint m_pttReports = 0;
+    QString m_reporter; // unique bus name of the party that last wrote the transceiver's state
 
     // The state, in the rig-control program's declared order. Numbers start at 0, texts empty;
     // call sign and comment are padded by the constructor.

@@ -4,7 +4,6 @@
 #include <QDBusVariant>
 #include <QMetaMethod>
 #include <QMetaProperty>
-#include <QSet>
 #include <QVarLengthArray>
 
 #include <dbus/dbus.h>
@@ -15,6 +14,7 @@
 
 #include "qelbridge/bus/call_context.h"
 #include "qelbridge/bus/connection.h"
+#include "qelbridge/bus/property_write_listener.h"
 
 namespace qelbridge::bus {
 
@@ -115,14 +115,17 @@ struct InterfaceTable {
 };
 
 ObjectServer::ObjectServer(Connection &bus) : m_bus(bus) {
-    m_bus.setMethodHandler([this](const Message &call) { serve(call); });
+    m_bus.setMethodHandler([this](const Message &call) {
+        if (!m_gate || !m_gate(call))
+            serve(call);
+    });
 }
 
 ObjectServer::~ObjectServer() {
     m_bus.setMethodHandler({});
 }
 
-bool ObjectServer::registerObject(const QString &path, QObject *object) {
+bool ObjectServer::registerObject(const QString &path, QObject *object, Listing listing) {
     if (m_objects.contains(path) || !dbus_validate_path(path.toUtf8().constData(), nullptr))
         return false;
     Adaptors adaptors;
@@ -133,11 +136,19 @@ bool ObjectServer::registerObject(const QString &path, QObject *object) {
             adaptors.push_back({child, InterfaceTable::of(mo)});
     }
     m_objects.emplace(path, std::move(adaptors));
+    if (listing == Listing::Listed)
+        m_tree.insert(path);
     return true;
 }
 
 void ObjectServer::unregisterObject(const QString &path) {
     m_objects.remove(path);
+    m_tree.erase(path);
+}
+
+void ObjectServer::addNode(const QString &path) {
+    if (dbus_validate_path(path.toUtf8().constData(), nullptr))
+        m_tree.insert(path);
 }
 
 void ObjectServer::fail(const Message &call, const char *name, const QString &text) {
@@ -336,6 +347,13 @@ void ObjectServer::setProperty(const Message &call, const Adaptors &adaptors) {
                  .arg(name, QString::fromLatin1(wanted), QString::fromLatin1(given)));
         return;
     }
+    // The adaptor writes through to the object it serves, which may keep account of writes.
+    if (auto *listener = dynamic_cast<PropertyWriteListener *>(p->object->parent())) {
+        CallContext::Call context{call, false, {}, {}};
+        CallContext::Call *outer = std::exchange(CallContext::s_current, &context);
+        listener->propertyWritten(name);
+        CallContext::s_current = outer;
+    }
     m_bus.send(call.createReply());
 }
 
@@ -343,15 +361,14 @@ void ObjectServer::setProperty(const Message &call, const Adaptors &adaptors) {
 // neither an object nor above one.
 QString ObjectServer::introspect(const QString &path, const Adaptors *adaptors) const {
     const QString prefix = path.endsWith(u'/') ? path : path + u'/';
-    QSet<QString> childSet;
-    for (auto it = m_objects.constBegin(); it != m_objects.constEnd(); ++it) {
-        if (it.key().size() > prefix.size() && it.key().startsWith(prefix))
-            childSet.insert(it.key().mid(prefix.size()).section(u'/', 0, 0));
-    }
-    if (!adaptors && childSet.isEmpty())
+    // Listed paths are sorted: each child is found once, then everything below it is skipped
+    // ('0' sorts right after '/'), so the cost goes with the children, not with the tree.
+    QStringList children;
+    for (auto it = m_tree.upper_bound(prefix); it != m_tree.end() && it->startsWith(prefix);
+         it = m_tree.lower_bound(prefix + children.back() + u'0'))
+        children << it->mid(prefix.size()).section(u'/', 0, 0);
+    if (!adaptors && children.isEmpty() && !m_tree.contains(path))
         return {};
-    QStringList children(childSet.begin(), childSet.end());
-    children.sort();
 
     QString xml = QStringLiteral(
         "<!DOCTYPE node PUBLIC \"-//freedesktop//DTD D-BUS Object Introspection 1.0//EN\"\n"

@@ -4,7 +4,9 @@
 #include <QMetaProperty>
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "qelbridge/bus/message.h"
@@ -27,9 +29,19 @@ public:
     ObjectServer &operator=(const ObjectServer &) = delete;
 
     // Exports the adaptors of `object` (its children that name a "D-Bus Interface") at `path`.
-    // False when the path is taken or not a valid object path.
-    bool registerObject(const QString &path, QObject *object);
+    // False when the path is taken or not a valid object path. An unlisted object answers at its
+    // path but is not named as a child of the node above it: a tree of thousands would make
+    // every introspection of that node cost as much.
+    enum class Listing { Listed, Unlisted };
+    bool registerObject(const QString &path, QObject *object, Listing listing = Listing::Listed);
     void unregisterObject(const QString &path);
+    // A node without interfaces, listed in the tree (the parent of unlisted objects).
+    void addNode(const QString &path);
+
+    // Sees every incoming call first; when it returns true it has taken the call, to hand it to
+    // serve() later.
+    void setGate(std::function<bool(const Message &call)> gate) { m_gate = std::move(gate); }
+    void serve(const Message &call);
 
 private:
     struct Adaptor {
@@ -42,7 +54,6 @@ private:
         QMetaProperty property;
     };
 
-    void serve(const Message &call);
     bool serveStandard(const Message &call, const Adaptors *adaptors);
     void callMethod(const Message &call, const Adaptors &adaptors);
     void getProperty(const Message &call, const Adaptors &adaptors, const QVariantList &args);
@@ -61,7 +72,9 @@ private:
     void fail(const Message &call, const char *name, const QString &text);
 
     Connection &m_bus;
+    std::function<bool(const Message &call)> m_gate;
     QHash<QString, Adaptors> m_objects; // object path → its adaptors
+    std::set<QString> m_tree;           // listed paths, in order, for the children of a node
 };
 
 } // namespace qelbridge::bus

@@ -2,6 +2,7 @@
 
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QThread>
@@ -36,6 +37,34 @@ QelManHandle::QelManHandle(const QDBusConnection &bus, const QDBusObjectPath &pa
 
 QelManHandle::~QelManHandle() {
     sendRelease(m_proxy->connection(), path(), kRigInterface);
+}
+
+std::optional<PttReport> QelManHandle::readPttReport(QString *error) {
+    // Property reads raise no event, so a plain blocking call cannot hold up an event for us.
+    auto read = [&](const char *name) -> std::optional<QVariant> {
+        QDBusMessage get = QDBusMessage::createMethodCall(
+            QString::fromLatin1(kServiceName), path(),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        get << QString::fromLatin1(kRigInterface) << QString::fromLatin1(name);
+        get.setAutoStartService(false);
+        const QDBusMessage reply =
+            m_proxy->connection().call(get, QDBus::Block, m_proxy->timeout());
+        const QVariant value = reply.arguments().value(0).value<QDBusVariant>().variant();
+        if (reply.type() != QDBusMessage::ReplyMessage || !value.isValid()) {
+            if (error)
+                *error = reply.type() == QDBusMessage::ErrorMessage
+                             ? reply.errorMessage()
+                             : QStringLiteral("%1 could not be read").arg(QLatin1String(name));
+            return std::nullopt;
+        }
+        return value;
+    };
+    const auto count = read("PTTReport");
+    const auto ptt = count ? read("PTT") : std::nullopt;
+    const auto rigControl = ptt ? read("RigControl") : std::nullopt;
+    if (!rigControl)
+        return std::nullopt;
+    return PttReport{count->toUInt(), ptt->toInt(), rigControl->toInt() == 1};
 }
 
 QelConnectorHandle::QelConnectorHandle(const QDBusConnection &bus, const QString &path)

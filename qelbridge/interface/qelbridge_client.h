@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 #include "qelman_proxy.h"
 
@@ -26,6 +27,14 @@ inline constexpr int kCallTimeoutMs = 5000;
 // Waits for `call` with an event loop running, so incoming calls (events) are served meanwhile.
 QDBusMessage waitServingEvents(const QDBusPendingCall &call);
 
+// What the rig object says of the key: PTT with the count of PTT reports made so far, and whether
+// the program that reported the transceiver's state is still running.
+struct PttReport {
+    uint count = 0;          // PTTReport
+    int ptt = 0;             // PTT: qelPTTRX, qelPTTTX, or kPttUnknown once its reporter has left
+    bool rigControl = false; // RigControl
+};
+
 // One hold on a rig object, obtained from a connector.
 class QelManHandle {
 public:
@@ -37,6 +46,11 @@ public:
     QelManProxy &rig() { return *m_proxy; }
     QelManProxy *operator->() { return m_proxy.get(); }
     QString path() const { return m_proxy->path(); }
+
+    // PTTReport, PTT and RigControl, read in that order within the proxy's timeout each. A PTT
+    // read with a count larger than one read before a SetPTT was written after that SetPTT.
+    // Nullopt with `error` set when a read fails: nothing is made up.
+    std::optional<PttReport> readPttReport(QString *error = nullptr);
 
 private:
     std::unique_ptr<QelManProxy> m_proxy;

@@ -102,6 +102,10 @@ enum qelPTT : std::int32_t {
     qelPTTTX = 1,
 };
 
+// What PTT reads once the program that reported it has left the bus: neither keyed nor unkeyed
+// is known, since the radio may still be transmitting. Not a value of qelPTT; no party sends it.
+inline constexpr std::int32_t kPttUnknown = -1;
+
 enum qelMonitoring : std::int32_t {
     qelMonitoringOff = 0,
     qelMonitoringOn = 1,

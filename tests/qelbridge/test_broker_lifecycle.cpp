@@ -136,9 +136,10 @@ void TestBrokerLifecycle::everyConnectorReleaseWritesOle() {
     QCOMPARE(release(a, first).type(), QDBusMessage::ReplyMessage);
     QCOMPARE(oleValue(file), QStringLiteral("1"));
 
+    // Writes are a second apart at least; this one comes at the end of that second.
     QVERIFY(QFile::remove(file));
     QCOMPARE(release(a, second).type(), QDBusMessage::ReplyMessage);
-    QCOMPARE(oleValue(file), QStringLiteral("1"));
+    QTRY_COMPARE(oleValue(file), QStringLiteral("1"));
 }
 
 void TestBrokerLifecycle::failingSettingsWriteChangesNothingElse() {

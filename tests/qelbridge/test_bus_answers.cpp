@@ -148,7 +148,8 @@ private slots:
         QCOMPARE(reply.signature(), signature);
     }
 
-    // The tree below the root lists the objects alive, so a bus browser can walk it.
+    // The tree below the root lists the rig objects alive, so a bus browser can walk it; the
+    // connectors are their creators' own and answer only at their paths.
     void introspectionListsChildren() {
         const QDBusMessage root =
             callBroker(f.party, QStringLiteral("/"), "org.freedesktop.DBus.Introspectable",
@@ -161,6 +162,15 @@ private slots:
         QCOMPARE(rigs.type(), QDBusMessage::ReplyMessage);
         QVERIFY(rigs.arguments().value(0).toString().contains("<node name=\"" +
                                                               f.rig.section('/', -1) + "\"/>"));
+        const QDBusMessage connectors =
+            callBroker(f.party, QStringLiteral("/QelConnector"),
+                       "org.freedesktop.DBus.Introspectable", QStringLiteral("Introspect"));
+        QCOMPARE(connectors.type(), QDBusMessage::ReplyMessage);
+        QVERIFY(!connectors.arguments().value(0).toString().contains("<node name="));
+        const QDBusMessage connector =
+            callBroker(f.party, f.connector, "org.freedesktop.DBus.Introspectable",
+                       QStringLiteral("Introspect"));
+        QVERIFY(connector.arguments().value(0).toString().contains(kConnectorInterface));
     }
 };
 

@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QProcess>
+#include <QSet>
 #include <QtTest>
 
 #include <csignal>
@@ -16,7 +17,7 @@
 #include "qelbridge/interface/qelbridge_names.h"
 #include "qelbridge/interface/qelman_receiver.h"
 #include "support/broker_calls.h"
-#include "support/misbehaving_receiver.h"
+#include "support/party_process.h"
 #include "support/private_bus.h"
 
 using namespace qelbridge;
@@ -89,6 +90,8 @@ private slots:
     void misbehavingReceiverIsSkipped_data();
     void misbehavingReceiverIsSkipped();
     void killedSubscriberIsSkipped();
+    void concurrentCallersAreServedInTurn();
+    void stalledPartyGetsWhatItMissedWhenItAnswers();
 };
 
 void TestEventRelay::everySubscriberGetsTheEventBeforeTheCallReturns() {
@@ -178,23 +181,21 @@ void TestEventRelay::adviseAndUnadvise() {
 }
 
 void TestEventRelay::misbehavingReceiverIsSkipped_data() {
-    QTest::addColumn<MisbehavingReceiver::Behaviour>("behaviour");
-    QTest::newRow("never answers") << MisbehavingReceiver::Behaviour::NeverAnswers;
-    QTest::newRow("answers with an error") << MisbehavingReceiver::Behaviour::AnswersWithError;
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("never answers") << "never";
+    QTest::newRow("answers with an error") << "error";
 }
 
 void TestEventRelay::misbehavingReceiverIsSkipped() {
-    QFETCH(MisbehavingReceiver::Behaviour, behaviour);
+    QFETCH(QString, mode);
     subscribeNewParty("before");
-    QDBusConnection badParty = m_bus->openParty();
-    rigOf(badParty, createConnector(badParty));
-    MisbehavingReceiver bad(behaviour);
-    QVERIFY(badParty.registerObject("/bad", &bad, QDBusConnection::ExportAllSlots));
-    QVERIFY(advise(badParty, m_rig, "/bad") != 0);
+    // In a process of its own: the bound is per process, and this one's is not the others'.
+    PartyProcess bad;
+    QVERIFY(bad.start(m_bus->address(), mode));
     subscribeNewParty("after");
 
     QDBusPendingCallWatcher setFreq(callRigAsync(m_caller, m_rig, "SetFreq", {7.1}));
-    QTRY_COMPARE(bad.calls(), 1);
+    QTRY_COMPARE(bad.handled().size(), 1);
     // While the broker waits for that receiver, it serves everyone else.
     QDBusConnection reader = m_bus->openParty();
     QCOMPARE(rigProperty(reader, m_rig, "NewFreq"), QVariant(7.1));
@@ -206,7 +207,7 @@ void TestEventRelay::misbehavingReceiverIsSkipped() {
     // A receiver that never answered is left out until it catches up; one that answered with an
     // error is asked again.
     QCOMPARE(callRig(m_caller, m_rig, "SetMode", {1}).type(), QDBusMessage::ReplyMessage);
-    QCOMPARE(bad.calls(), behaviour == MisbehavingReceiver::Behaviour::NeverAnswers ? 1 : 2);
+    QCOMPARE(bad.handled().size(), mode == "never" ? 1 : 2);
     QCOMPARE(m_log.mid(2), QStringList({"before:RaiseMode", "after:RaiseMode"}));
 }
 
@@ -228,6 +229,81 @@ void TestEventRelay::killedSubscriberIsSkipped() {
     QVERIFY(!setFreq.isError());
     QCOMPARE(callRig(m_caller, m_rig, "SetMode", {2}).type(), QDBusMessage::ReplyMessage);
     QCOMPARE(m_log, QStringList({"after:RaiseFreq", "after:RaiseMode"}));
+}
+
+void TestEventRelay::concurrentCallersAreServedInTurn() {
+    // Each subscriber reads the request from inside its handler, as a rig-control program does.
+    QHash<QString, QVariantList> seen;
+    for (const QString name : {"R0", "R1"}) {
+        Subscriber &s = subscribeNewParty(name);
+        s.onEvent = [&, name, bus = s.bus](const QString &) {
+            seen[name] << rigProperty(bus, m_rig, "NewFreq");
+        };
+    }
+    // Twenty clients call at once, and one more sends sixteen calls without waiting.
+    std::vector<std::unique_ptr<QDBusPendingCallWatcher>> calls;
+    QVariantList sent;
+    for (int i = 0; i < 20; ++i) {
+        const double mhz = 1.0 + i;
+        calls.push_back(std::make_unique<QDBusPendingCallWatcher>(
+            callRigAsync(m_bus->openParty(), m_rig, "SetFreq", {mhz})));
+        sent << mhz;
+    }
+    QDBusConnection pipelining = m_bus->openParty();
+    QVariantList pipelined;
+    for (int k = 0; k < 16; ++k) {
+        const double mhz = 100.0 + k;
+        calls.push_back(std::make_unique<QDBusPendingCallWatcher>(
+            callRigAsync(pipelining, m_rig, "SetFreq", {mhz})));
+        pipelined << mhz;
+    }
+    QStringList errors;
+    for (const auto &call : calls) {
+        QTRY_VERIFY_WITH_TIMEOUT(call->isFinished(), 20000);
+        if (call->isError())
+            errors << call->error().name();
+    }
+    QCOMPARE(errors, QStringList());
+
+    // Every call was applied once, and each handler read its own event's request: the calls
+    // were served one after the other, the pipelined ones in the order they were sent.
+    for (const QString name : {"R0", "R1"}) {
+        const QVariantList values = seen.value(name);
+        QCOMPARE(values.size(), 36);
+        QVariantList fromPipeline;
+        for (const QVariant &v : values)
+            if (v.toDouble() >= 100.0)
+                fromPipeline << v;
+        QCOMPARE(fromPipeline, pipelined);
+        QSet<double> distinct;
+        for (const QVariant &v : values)
+            distinct.insert(v.toDouble());
+        QCOMPARE(distinct.size(), 36);
+    }
+    QCOMPARE(seen.value("R0"), seen.value("R1"));
+}
+
+void TestEventRelay::stalledPartyGetsWhatItMissedWhenItAnswers() {
+    subscribeNewParty("R");
+    // A rig-control program that stalls for longer than the bound on the first event it gets.
+    PartyProcess stalled;
+    QVERIFY(stalled.start(m_bus->address(), "stall", {"ms=4500"}));
+
+    QCOMPARE(callRig(m_caller, m_rig, "SetFreq", {7.0}).type(), QDBusMessage::ReplyMessage);
+    // Meanwhile a sweep keys, tunes and unkeys: the stalled party is skipped.
+    for (const auto &[method, value] :
+         {std::pair{"SetPTT", QVariant(1)}, {"SetFreq", QVariant(7.1)}, {"SetPTT", QVariant(0)}})
+        QCOMPARE(callRig(m_caller, m_rig, method, {value}).type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(m_log, QStringList({"R:RaiseFreq", "R:RaisePTT", "R:RaiseFreq", "R:RaisePTT"}));
+
+    // Once it answers, it gets the latest of each event it missed, in the order they came: the
+    // unkey reaches it.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        stalled.handled(),
+        QByteArrayList({"RaiseFreq NewFreq=7.1 NewPTT=0", "RaiseFreq NewFreq=7.1 NewPTT=0",
+                        "RaisePTT NewFreq=7.1 NewPTT=0"}),
+        15000);
+    QCOMPARE(m_log.size(), 4); // the others get nothing twice
 }
 
 QTEST_GUILESS_MAIN(TestEventRelay)

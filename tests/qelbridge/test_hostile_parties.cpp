@@ -17,7 +17,7 @@
 #include "qelbridge/interface/qelman_receiver.h"
 #include "qelbridge/subscriptions.h"
 #include "rig_fixture.h"
-#include "support/misbehaving_receiver.h"
+#include "support/party_process.h"
 
 using namespace qelbridge;
 
@@ -150,26 +150,30 @@ void TestHostileParties::endlessNestingIsCutOffAndOthersAreServed() {
 }
 
 void TestHostileParties::slowPartyGetsOneBoundPerEvent_data() {
-    QTest::addColumn<MisbehavingReceiver::Behaviour>("behaviour");
-    QTest::newRow("answers late") << MisbehavingReceiver::Behaviour::AnswersLate;
-    QTest::newRow("fails late") << MisbehavingReceiver::Behaviour::FailsLate;
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("connections");
+    QTest::newRow("answers late") << "late"
+                                  << "connections=1";
+    QTest::newRow("fails late") << "faillate"
+                                << "connections=1";
+    // One process, however many connections it opens, has one bound.
+    QTest::newRow("late on four connections") << "late"
+                                              << "connections=4";
 }
 
 void TestHostileParties::slowPartyGetsOneBoundPerEvent() {
-    QFETCH(MisbehavingReceiver::Behaviour, behaviour);
+    QFETCH(QString, mode);
+    QFETCH(QString, connections);
     Party &before = newParty();
     QStringList log;
     connect(before.receiver.get(), &QelManReceiver::eventRaised, this,
             [&](const QString &event) { log << "before:" + event; });
     QVERIFY(advise(before.bus, m_rig, "/receiver") != 0);
 
-    // Four receivers of one party, each taking 1.8 s of the 3 s a party gets for one event.
-    QDBusConnection slowParty = f.bus->openParty();
-    rigOf(slowParty, createConnector(slowParty));
-    MisbehavingReceiver slow(behaviour, 1800);
-    QVERIFY(slowParty.registerObject("/slow", &slow, QDBusConnection::ExportAllSlots));
-    for (int i = 0; i < 4; ++i)
-        QVERIFY(advise(slowParty, m_rig, "/slow") != 0);
+    // Four receivers of one process, each taking 1.8 s of the 3 s a process gets for one event.
+    PartyProcess slow;
+    const QString receivers = connections == "connections=1" ? "receivers=4" : "receivers=1";
+    QVERIFY(slow.start(f.bus->address(), mode, {connections, receivers, "ms=1800"}));
 
     Party &after = newParty();
     connect(after.receiver.get(), &QelManReceiver::eventRaised, this,
@@ -178,7 +182,8 @@ void TestHostileParties::slowPartyGetsOneBoundPerEvent() {
 
     QCOMPARE(callRig(m_caller, m_rig, "SetFreq", {14.1}).type(), QDBusMessage::ReplyMessage);
     // Once its time for this event is used up, its other receivers are left out.
-    QVERIFY2(slow.calls() >= 1 && slow.calls() <= 2, qPrintable(QString::number(slow.calls())));
+    const int calls = slow.handled().size();
+    QVERIFY2(calls >= 1 && calls <= 2, qPrintable(QString::number(calls)));
     QCOMPARE(log, QStringList({"before:RaiseFreq", "after:RaiseFreq"}));
 }
 

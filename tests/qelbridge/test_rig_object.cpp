@@ -55,13 +55,15 @@ void TestRigObject::startValues_data() {
     QTest::newRow("NewCallSign") << "NewCallSign" << QVariant(QString(12, ' '));
     QTest::newRow("Comment") << "Comment" << QVariant(QString(30, ' '));
     QTest::newRow("NewComment") << "NewComment" << QVariant(QString(30, ' '));
+    QTest::newRow("PTTReport") << "PTTReport" << QVariant(0u);
+    QTest::newRow("RigControl") << "RigControl" << QVariant(0);
 }
 
 void TestRigObject::startValues() {
     QFETCH(QString, property);
     QFETCH(QVariant, expected);
     const QVariantMap all = rigProperties(f.party, f.rig);
-    QCOMPARE(all.size(), 59);
+    QCOMPARE(all.size(), 61); // the 59 of the rig-control program and the broker's 2
     QVERIFY2(all.contains(property), qPrintable(property));
     QCOMPARE(all.value(property).metaType(), expected.metaType());
     QCOMPARE(all.value(property), expected);

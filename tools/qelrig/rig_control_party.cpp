@@ -1,24 +1,50 @@
 #include "tools/qelrig/rig_control_party.h"
 
 #include "qelbridge/interface/qelbridge_enums.h"
+#include "qelbridge/interface/qelbridge_names.h"
 #include "tools/qelrig/qel_modes.h"
+#include "tools/qelrig/rigctld_cache.h"
 
 #include <QDBusConnection>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <hamlib/rig.h>
+
+#include <limits>
 
 namespace tarvo::qelrig {
 
 namespace {
 const QString ReceiverPath = QStringLiteral("/qelrig/rig");
-constexpr int PollIntervalMs = 500;
+// PTT is read every tick, frequency and mode every FullPollTicks: a carrier switched at the
+// radio is reported within about a tick.
+constexpr int PollIntervalMs = 100;
+constexpr int FullPollTicks = 5;
 constexpr int RetryIntervalMs = 2000;
+constexpr int RigctldCacheTimeoutMs = 1000;
+// How long a PTT read-back may show the state before the command, and how often it is read.
+constexpr int PttSettleMs = 600;
+constexpr int PttRereadMs = 20;
+// Nothing reported yet: every state property is written at the next report.
+constexpr int PttNotReported = std::numeric_limits<int>::min();
+
+// Whether a Hamlib error text ends with Hamlib's words for `code`.
+bool hamlibSaid(const QString &error, int code) {
+    return error.endsWith(QString::fromLocal8Bit(rigerror2(code)).trimmed());
+}
 } // namespace
 
 RigControlParty::RigControlParty(HamlibRadioSettings radio, Log log, QObject *parent)
-    : QObject(parent), m_settings(std::move(radio)), m_log(std::move(log)) {
+    : QObject(parent), m_settings(std::move(radio)), m_log(std::move(log)), m_ptt(PttNotReported) {
     m_pollTimer.setInterval(PollIntervalMs);
     connect(&m_pollTimer, &QTimer::timeout, this, &RigControlParty::poll);
     m_retryTimer.setInterval(RetryIntervalMs);
     connect(&m_retryTimer, &QTimer::timeout, this, &RigControlParty::reopen);
+    m_brokerWatcher.setWatchMode(QDBusServiceWatcher::WatchForOwnerChange);
+    connect(&m_brokerWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString &, const QString &, const QString &newOwner) {
+                onBrokerOwnerChanged(newOwner);
+            });
 }
 
 RigControlParty::~RigControlParty() {
@@ -26,15 +52,61 @@ RigControlParty::~RigControlParty() {
 }
 
 bool RigControlParty::start(QString *error) {
-    if (!qelbridge::JoinAsParty(
-            QDBusConnection::sessionBus(), ReceiverPath, qelbridge::kCallTimeoutMs,
-            [this](const QString &event) { onEvent(event); }, &m_link, error))
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    m_brokerWatcher.setConnection(bus);
+    m_brokerWatcher.addWatchedService(QString::fromLatin1(qelbridge::kServiceName));
+    if (!join(error))
         return false;
     if (openRadio(true))
         m_pollTimer.start();
     else
         m_retryTimer.start();
     return true;
+}
+
+void RigControlParty::dropLink() {
+    // The receiver may be the one whose event is being handled further up the stack.
+    if (m_link.receiver)
+        m_link.receiver.release()->deleteLater();
+    m_link = {};
+}
+
+bool RigControlParty::join(QString *error) {
+    dropLink();
+    if (!qelbridge::JoinAsParty(
+            QDBusConnection::sessionBus(), ReceiverPath, qelbridge::kCallTimeoutMs,
+            [this](const QString &event) { onEvent(event); }, &m_link, error)) {
+        dropLink();
+        return false;
+    }
+    // A new broker knows nothing: everything is reported afresh.
+    const qint64 hertz = std::exchange(m_hertz, 0);
+    const int qelMode = std::exchange(m_qelMode, -1);
+    const int ptt = std::exchange(m_ptt, PttNotReported);
+    reportState(hertz, qelMode, ptt == PttNotReported ? qelbridge::kPttUnknown : ptt);
+    return true;
+}
+
+void RigControlParty::onBrokerOwnerChanged(const QString &newOwner) {
+    if (!newOwner.isEmpty()) {
+        if (m_link.rig)
+            return;
+        QString error;
+        if (join(&error))
+            m_log(QStringLiteral("joined the broker again."));
+        else
+            m_log(QStringLiteral("cannot join the broker again: %1").arg(error));
+        return;
+    }
+    // Nobody can ask for an unkey now: the carrier goes off.
+    dropLink();
+    m_log(QStringLiteral("the broker has gone; the radio is unkeyed and qelrig waits for a "
+                         "broker to join again."));
+    if (m_radio.isOpen()) {
+        QString error;
+        if (!m_radio.setPtt(false, &error) && !refusedPtt(error))
+            lost(error);
+    }
 }
 
 void RigControlParty::stop() {
@@ -46,9 +118,8 @@ void RigControlParty::stop() {
             m_log(QStringLiteral("cannot unkey the radio on the way out: %1").arg(error));
         m_radio.close();
     }
-    if (m_link.rig && m_transmit)
-        m_link.rig->rig().setPTT(qelbridge::qelPTTRX);
-    m_transmit = false;
+    // Leaving the bus ends our report; the broker then reads PTT as unknown.
+    dropLink();
 }
 
 bool RigControlParty::openRadio(bool reportFailure) {
@@ -59,8 +130,14 @@ bool RigControlParty::openRadio(bool reportFailure) {
         m_lossReported = true;
         return false;
     }
+    if (IsNetworkPort(m_settings.port) &&
+        !TurnOffRigctldCache(m_settings.port, RigctldCacheTimeoutMs, &error) &&
+        !std::exchange(m_cacheReported, true))
+        m_log(QStringLiteral("rigctld at %1 keeps answering from its cache (%2): a PTT switched "
+                             "at the radio may be reported up to half a second late.")
+                  .arg(m_settings.port, error));
     // Whatever keyed it before we lost it, the carrier goes off now.
-    if (!m_radio.setPtt(false, &error)) {
+    if (!m_radio.setPtt(false, &error) && !refusedPtt(error)) {
         lost(error);
         return false;
     }
@@ -68,6 +145,7 @@ bool RigControlParty::openRadio(bool reportFailure) {
         m_log(
             QStringLiteral("%1 on %2 answers again.").arg(m_radio.description(), m_settings.port));
     m_lossReported = false;
+    m_pollTick = 0;
     poll();
     return m_radio.isOpen();
 }
@@ -81,6 +159,27 @@ void RigControlParty::reopen() {
     }
 }
 
+bool RigControlParty::refusedPtt(const QString &error) {
+    if (!hamlibSaid(error, -RIG_EINVAL))
+        return false;
+    if (IsNetworkPort(m_settings.port) && !std::exchange(m_pttTypeReported, true))
+        m_log(QStringLiteral(
+            "rigctld has no PTT type: start it with -P RIG (or the type your radio uses)"));
+    return true;
+}
+
+std::optional<int> RigControlParty::readPtt() {
+    QString error;
+    if (const auto transmit = m_radio.ptt(&error))
+        return *transmit ? qelbridge::qelPTTTX : qelbridge::qelPTTRX;
+    // A radio that answers but cannot tell its PTT (no PTT type) is not lost.
+    if (hamlibSaid(error, -RIG_ENAVAIL) || hamlibSaid(error, -RIG_ENIMPL) ||
+        hamlibSaid(error, -RIG_EINVAL))
+        return qelbridge::kPttUnknown;
+    lost(error);
+    return std::nullopt;
+}
+
 void RigControlParty::lost(const QString &error) {
     if (!m_lossReported)
         m_log(QStringLiteral("%1 on %2 stopped answering (%3); retrying every %4 s.")
@@ -90,9 +189,8 @@ void RigControlParty::lost(const QString &error) {
     m_radio.close();
     m_pollTimer.stop();
     m_retryTimer.start();
-    // Nothing can key a radio we cannot reach; say so to the other parties.
-    if (m_transmit)
-        reportState(m_hertz, m_qelMode, false);
+    // Keyed or not, a radio we cannot reach cannot tell: never say receive.
+    reportState(m_hertz, m_qelMode, qelbridge::kPttUnknown);
 }
 
 void RigControlParty::onEvent(const QString &event) {
@@ -115,7 +213,7 @@ void RigControlParty::applyFrequency() {
     QString error;
     if (!m_radio.setFrequency(HertzOfMHz(mhz), &error))
         return lost(error);
-    reportState(HertzOfMHz(mhz), m_qelMode, m_transmit);
+    reportState(HertzOfMHz(mhz), m_qelMode, m_ptt);
     reportOk();
 }
 
@@ -127,64 +225,90 @@ void RigControlParty::applyMode() {
     QString error;
     if (!m_radio.setMode(*mode, &error))
         return lost(error);
-    reportState(m_hertz, code, m_transmit);
+    reportState(m_hertz, code, m_ptt);
     reportOk();
 }
 
 void RigControlParty::applyPtt() {
     const bool transmit = m_link.rig->rig().newPTT() == qelbridge::qelPTTTX;
     if (!m_radio.isOpen()) {
-        if (m_transmit)
-            reportState(m_hertz, m_qelMode, false);
+        // An answer all the same: the client learns that nobody can say.
+        reportState(m_hertz, m_qelMode, qelbridge::kPttUnknown, true);
         return;
     }
     QString error;
-    if (!m_radio.setPtt(transmit, &error)) {
+    if (!m_radio.setPtt(transmit, &error) && !refusedPtt(error)) {
         // A key whose answer was lost may still have keyed the radio: one unkey goes after it.
         QString ignored;
         m_radio.setPtt(false, &ignored);
         return lost(error);
     }
-    reportState(m_hertz, m_qelMode, transmit);
+    // What the radio says, not what was asked: a radio may refuse to key. Some Hamlib backends
+    // (Kenwood's) answer from a copy of the radio's status line for half a second after they
+    // last read it, whatever the cache settings say, so a read that still shows the old state
+    // is tried again until that copy has run out.
+    const int wanted = transmit ? qelbridge::qelPTTTX : qelbridge::qelPTTRX;
+    const QDeadlineTimer settle(PttSettleMs);
+    std::optional<int> ptt;
+    for (;;) {
+        ptt = readPtt();
+        if (!ptt || *ptt == wanted || settle.hasExpired())
+            break;
+        QThread::msleep(PttRereadMs);
+    }
+    if (!ptt)
+        return;
+    reportState(m_hertz, m_qelMode, *ptt, true);
     reportOk();
 }
 
 void RigControlParty::poll() {
     if (m_inEvent || !m_radio.isOpen())
         return;
-    QString error;
-    const auto hertz = m_radio.frequency(&error);
-    const auto mode = hertz ? m_radio.mode(&error) : std::nullopt;
-    const auto transmit = mode ? m_radio.ptt(&error) : std::nullopt;
-    if (!transmit)
-        return lost(error);
-    // A mode the broker names with a narrow and a wide code stays as it was requested.
+    const bool full = m_pollTick++ % FullPollTicks == 0;
+    qint64 hertz = m_hertz;
     int qelMode = m_qelMode;
-    const auto reported = HamlibModeOfQel(m_qelMode);
-    if (!reported || *reported != *mode)
-        qelMode = QelModeOfHamlib(*mode).value_or(m_qelMode);
-    if (*hertz == m_hertz && qelMode == m_qelMode && *transmit == m_transmit)
+    if (full) {
+        QString error;
+        const auto readHertz = m_radio.frequency(&error);
+        const auto mode = readHertz ? m_radio.mode(&error) : std::nullopt;
+        if (!mode)
+            return lost(error);
+        hertz = *readHertz;
+        // A mode the broker names with a narrow and a wide code stays as it was requested.
+        const auto reported = HamlibModeOfQel(m_qelMode);
+        if (!reported || *reported != *mode)
+            qelMode = QelModeOfHamlib(*mode).value_or(m_qelMode);
+    }
+    const auto ptt = readPtt();
+    if (!ptt)
         return;
-    reportState(*hertz, qelMode, *transmit);
-    qelbridge::waitServingEvents(m_link.rig->rig().SetUpdated());
+    if (hertz == m_hertz && qelMode == m_qelMode && *ptt == m_ptt)
+        return;
+    reportState(hertz, qelMode, *ptt);
+    if (m_link.rig)
+        qelbridge::waitServingEvents(m_link.rig->rig().SetUpdated());
 }
 
-void RigControlParty::reportState(qint64 hertz, int qelMode, bool transmit) {
-    auto &rig = m_link.rig->rig();
-    if (hertz != m_hertz && hertz > 0)
-        rig.setFreq(static_cast<double>(hertz) / 1e6);
-    if (qelMode != m_qelMode && qelMode >= 0)
-        rig.setMode(qelMode);
-    if (transmit != m_transmit)
-        rig.setPTT(transmit ? qelbridge::qelPTTTX : qelbridge::qelPTTRX);
+void RigControlParty::reportState(qint64 hertz, int qelMode, int ptt, bool pttAgain) {
+    if (m_link.rig) {
+        auto &rig = m_link.rig->rig();
+        if (hertz != m_hertz && hertz > 0)
+            rig.setFreq(static_cast<double>(hertz) / 1e6);
+        if (qelMode != m_qelMode && qelMode >= 0)
+            rig.setMode(qelMode);
+        if ((ptt != m_ptt || pttAgain) && ptt != PttNotReported)
+            rig.setPTT(ptt);
+    }
     m_hertz = hertz;
     m_qelMode = qelMode;
-    m_transmit = transmit;
+    m_ptt = ptt;
 }
 
 void RigControlParty::reportOk() {
     // SetOK raises OK to every subscriber, this one included: wait with events served.
-    qelbridge::waitServingEvents(m_link.rig->rig().SetOK());
+    if (m_link.rig)
+        qelbridge::waitServingEvents(m_link.rig->rig().SetOK());
 }
 
 } // namespace tarvo::qelrig

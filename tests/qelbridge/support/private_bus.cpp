@@ -80,9 +80,11 @@ QDBusConnection PrivateBus::openParty() {
     return QDBusConnection::connectToBus(m_address, name);
 }
 
-void PrivateBus::closeParty(const QDBusConnection &party) {
-    m_parties.removeAll(party.name());
-    QDBusConnection::disconnectFromBus(party.name());
+void PrivateBus::closeParty(QDBusConnection &party) {
+    const QString name = party.name();
+    party = QDBusConnection(QString());
+    m_parties.removeAll(name);
+    QDBusConnection::disconnectFromBus(name);
 }
 
 void PrivateBus::stopDaemon() {

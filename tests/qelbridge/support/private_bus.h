@@ -29,8 +29,9 @@ public:
 
     // A new connection to the bus: one party, with a unique name of its own.
     QDBusConnection openParty();
-    // Closes a party's connection, as a client that dies does.
-    void closeParty(const QDBusConnection &party);
+    // Closes a party's connection, as a client that dies does. `party` is left disconnected:
+    // a connection stays open while any QDBusConnection still refers to it.
+    void closeParty(QDBusConnection &party);
 
     // Ends the bus daemon, as a session that closes does.
     void stopDaemon();
