@@ -15,11 +15,17 @@ RigctldProcess::~RigctldProcess() {
     }
 }
 
-bool RigctldProcess::start(int model, const QString &device, QString *error) {
+bool RigctldProcess::start(int model, const QString &device, QString *error,
+                           const QStringList &extra) {
     m_port = FreeLoopbackPort();
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.start(QStringLiteral("rigctld"), {"-m", QString::number(model), "-r", device, "-T",
-                                                "127.0.0.1", "-t", QString::number(m_port)});
+    QStringList arguments{"-m", QString::number(model)};
+    if (!device.isEmpty())
+        arguments << "-r" << device;
+    arguments << "-T"
+              << "127.0.0.1"
+              << "-t" << QString::number(m_port) << extra;
+    m_process.start(QStringLiteral("rigctld"), arguments);
     if (!m_process.waitForStarted(10000)) {
         *error = QStringLiteral("rigctld does not start: %1").arg(m_process.errorString());
         return false;
@@ -30,6 +36,9 @@ bool RigctldProcess::start(int model, const QString &device, QString *error) {
         probe.connectToHost(QStringLiteral("127.0.0.1"), m_port);
         if (probe.waitForConnected(500)) {
             probe.disconnectFromHost();
+            // rigctld needs a moment after a client goes before the next connection is safe
+            // (it may lose that one's socket): the first open of a test must not pay for this.
+            QThread::msleep(200);
             return true;
         }
         if (m_process.state() == QProcess::NotRunning)
@@ -48,6 +57,25 @@ QString RigctldProcess::endpoint() const {
 void RigctldProcess::kill() {
     m_process.kill();
     m_process.waitForFinished(5000);
+}
+
+QByteArray RigctldCommand(const QString &endpoint, const QByteArray &command) {
+    const qsizetype colon = endpoint.lastIndexOf(u':');
+    QTcpSocket socket;
+    socket.connectToHost(endpoint.left(colon), endpoint.mid(colon + 1).toUShort());
+    if (!socket.waitForConnected(5000))
+        return {};
+    // "+" asks for the long answer, which always ends in an RPRT line.
+    socket.write("+" + command + "\n");
+    QByteArray answer;
+    QDeadlineTimer deadline(10000);
+    while (!answer.contains("RPRT") && !deadline.hasExpired() &&
+           socket.waitForReadyRead(int(deadline.remainingTime())))
+        answer += socket.readAll();
+    socket.write("q\n");
+    socket.waitForBytesWritten(1000);
+    socket.disconnectFromHost();
+    return answer.trimmed();
 }
 
 quint16 FreeLoopbackPort() {
