@@ -188,8 +188,10 @@ bool HamlibRadio::open(const HamlibRadioSettings &settings, QString *error) {
         QString why;
         if (!probe.connect(settings.port, ConnectTimeoutMs, &why))
             return fail(why);
-        if (settings.model == RIG_MODEL_NETRIGCTL)
+        if (settings.model == RIG_MODEL_NETRIGCTL) {
+            probe.turnCacheOff(ConnectTimeoutMs);
             rig->backendModel = probe.backendModel(ConnectTimeoutMs);
+        }
     } else if (!QFileInfo::exists(settings.port)) {
         return fail(QStringLiteral("there is no device %1").arg(settings.port));
     }

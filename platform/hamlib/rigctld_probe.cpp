@@ -39,14 +39,13 @@ bool RigctldProbe::connect(const QString &endpoint, int timeoutMs, QString *why)
     return false;
 }
 
-std::optional<int> RigctldProbe::backendModel(int timeoutMs) {
+QByteArray RigctldProbe::ask(const QByteArray &command, int lines, int timeoutMs) {
     if (m_socket.state() != QAbstractSocket::ConnectedState)
-        return std::nullopt;
-    // dump_state begins with the protocol version and the model, one a line.
-    m_socket.write("\\dump_state\n");
+        return {};
+    m_socket.write(command + '\n');
     const QDeadlineTimer deadline(timeoutMs);
     QByteArray received;
-    while (received.count('\n') < 2 && !deadline.hasExpired()) {
+    while (received.count('\n') < lines && !deadline.hasExpired()) {
         if (m_socket.bytesToWrite() > 0)
             m_socket.waitForBytesWritten(int(deadline.remainingTime()));
         if (m_socket.bytesAvailable() == 0 &&
@@ -54,7 +53,16 @@ std::optional<int> RigctldProbe::backendModel(int timeoutMs) {
             break;
         received += m_socket.read(4096);
     }
-    const QList<QByteArray> lines = received.split('\n');
+    return received;
+}
+
+bool RigctldProbe::turnCacheOff(int timeoutMs) {
+    return ask("\\set_cache 0", 1, timeoutMs).startsWith("RPRT 0");
+}
+
+std::optional<int> RigctldProbe::backendModel(int timeoutMs) {
+    // dump_state begins with the protocol version and the model, one a line.
+    const QList<QByteArray> lines = ask("\\dump_state", 2, timeoutMs).split('\n');
     if (lines.size() < 3)
         return std::nullopt;
     bool ok = false;

@@ -19,11 +19,19 @@ public:
     // Connects within `timeoutMs`. False with `why` (a clause for a message) when nothing
     // answers or `endpoint` is no host:port.
     bool connect(const QString &endpoint, int timeoutMs, QString *why);
+    // Turns rigctld's own cache off, for all its clients: otherwise it answers a read with what
+    // it was last told or read in the past 500 ms, and a radio that did not take a frequency
+    // would seem to have. False when rigctld did not confirm within `timeoutMs`.
+    bool turnCacheOff(int timeoutMs);
     // The Hamlib model rigctld drives, the second line of its dump_state; empty when it does not
     // say within `timeoutMs` (an old rigctld, or another program at that port).
     std::optional<int> backendModel(int timeoutMs);
 
 private:
+    // Sends `command` and collects the answer until it holds `lines` line ends or `timeoutMs`
+    // has passed.
+    QByteArray ask(const QByteArray &command, int lines, int timeoutMs);
+
     QTcpSocket m_socket;
 };
 

@@ -102,13 +102,16 @@ private slots:
     }
 
     // Another of rigctld's clients (or the knob) moves the radio: the next read says so, not
-    // what this program last set.
+    // what this program last set; and rigctld itself asks the radio rather than its cache.
     void readBackIsTheRadiosNotHamlibsCache() {
         RigctldProcess rigctld;
         QVERIFY(startRigctld(rigctld, Ts2000));
+        const QByteArray cache = "\\get_cache";
+        QVERIFY(RigctldCommand(rigctld.endpoint(), cache).contains("Timeout (msecs): 500\n"));
         HamlibRadio radio;
         QString error;
         QVERIFY2(radio.open(settingsFor(Rigctld, rigctld.endpoint()), &error), qPrintable(error));
+        QVERIFY(RigctldCommand(rigctld.endpoint(), cache).contains("Timeout (msecs): 0\n"));
         QVERIFY2(radio.setFrequency(14100000, &error), qPrintable(error));
         QCOMPARE(radio.readFrequency().value, 14100000);
         QVERIFY(RigctldCommand(rigctld.endpoint(), "F 14200000").endsWith("RPRT 0"));
