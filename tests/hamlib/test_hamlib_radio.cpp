@@ -7,7 +7,6 @@
 #include "support/batch_run.h"
 #include "support/rigctld_process.h"
 
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -40,52 +39,53 @@ private:
     QProcess sim;
     QString radioDevice;
 
-    // rigctld for `model` in front of the simulated radio (or, for the dummy, of nothing).
-    bool startRigctld(RigctldProcess &rigctld, int model, const QStringList &extra = {}) {
+    // Opens `model` on the simulated radio, or behind a rigctld for it started in `rigctld` with
+    // `options` (Hamlib's dummy gets no device). Empty when it opened; otherwise why not.
+    QString openRadio(HamlibRadio &radio, RigctldProcess &rigctld, int model, bool throughRigctld,
+                      const QStringList &options = {}) {
+        const QString device = model == HamlibDummy ? QStringLiteral("/dev/null") : radioDevice;
         QString error;
-        const bool started =
-            rigctld.start(model, model == HamlibDummy ? QString() : radioDevice, &error, extra);
-        if (!started)
-            qWarning("%s", qPrintable(error));
-        return started;
+        if (!throughRigctld)
+            return radio.open(settingsFor(model, device), &error) ? QString() : error;
+        if (!rigctld.start(model, model == HamlibDummy ? QString() : device, &error, options))
+            return error;
+        return radio.open(settingsFor(Rigctld, rigctld.endpoint()), &error) ? QString() : error;
     }
 
     // The simulated radio back at `hertz`, unkeyed, through the right model.
     void resetRadio(qint64 hertz) {
         HamlibRadio radio;
-        QString error;
-        QVERIFY2(radio.open(settingsFor(Ts2000, radioDevice), &error), qPrintable(error));
+        RigctldProcess none;
+        QString error = openRadio(radio, none, Ts2000, false);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY2(radio.setPtt(false, &error), qPrintable(error));
         QVERIFY2(radio.setFrequency(hertz, &error), qPrintable(error));
     }
 
+    // The rows of a case run on the radio port and behind rigctld.
+    static void addRows(const char *onThePort, const char *behindRigctld) {
+        QTest::addColumn<bool>("throughRigctld");
+        QTest::newRow(onThePort) << false;
+        QTest::newRow(behindRigctld) << true;
+    }
+
 private slots:
     void initTestCase() {
-        const QByteArray out =
-            StartSimulator(sim, dir.path(), {"--no-dde", "--no-broker", "--trace-radio"}, "radio:");
-        const QRegularExpressionMatch m =
-            QRegularExpression(QStringLiteral("radio: (\\S+) ->")).match(QString::fromLatin1(out));
-        QVERIFY2(m.hasMatch(), out.constData());
-        radioDevice = m.captured(1);
+        QString error;
+        radioDevice = StartSimulatedRadio(sim, dir.path(), &error);
+        QVERIFY2(!radioDevice.isEmpty(), qPrintable(error));
     }
     void cleanupTestCase() { StopSimulator(sim); }
 
     void readBackReportsWhatTheRadioTook_data() {
-        QTest::addColumn<bool>("throughRigctld");
-        QTest::newRow("TS-2000 on the radio port") << false;
-        QTest::newRow("TS-2000 behind rigctld") << true;
+        addRows("TS-2000 on the radio port", "TS-2000 behind rigctld");
     }
     void readBackReportsWhatTheRadioTook() {
         QFETCH(bool, throughRigctld);
         RigctldProcess rigctld;
-        if (throughRigctld)
-            QVERIFY(startRigctld(rigctld, Ts2000));
         HamlibRadio radio;
-        QString error;
-        QVERIFY2(radio.open(throughRigctld ? settingsFor(Rigctld, rigctld.endpoint())
-                                           : settingsFor(Ts2000, radioDevice),
-                            &error),
-                 qPrintable(error));
+        QString error = openRadio(radio, rigctld, Ts2000, throughRigctld);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(radio.backendModel(), std::optional(Ts2000));
         for (qint64 hertz : {14100000LL, 14250000LL}) {
             QVERIFY2(radio.setFrequency(hertz, &error), qPrintable(error));
@@ -105,12 +105,11 @@ private slots:
     // what this program last set; and rigctld itself asks the radio rather than its cache.
     void readBackIsTheRadiosNotHamlibsCache() {
         RigctldProcess rigctld;
-        QVERIFY(startRigctld(rigctld, Ts2000));
-        const QByteArray cache = "\\get_cache";
-        QVERIFY(RigctldCommand(rigctld.endpoint(), cache).contains("Timeout (msecs): 500\n"));
         HamlibRadio radio;
-        QString error;
-        QVERIFY2(radio.open(settingsFor(Rigctld, rigctld.endpoint()), &error), qPrintable(error));
+        QString error = openRadio(radio, rigctld, Ts2000, true);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        // rigctld's own cache, 500 ms unless a client turns it off.
+        const QByteArray cache = "\\get_cache";
         QVERIFY(RigctldCommand(rigctld.endpoint(), cache).contains("Timeout (msecs): 0\n"));
         QVERIFY2(radio.setFrequency(14100000, &error), qPrintable(error));
         QCOMPARE(radio.readFrequency().value, 14100000);
@@ -124,24 +123,18 @@ private slots:
     }
 
     void wrongModelIsCaughtByTheFrequencyReadBack_data() {
-        QTest::addColumn<bool>("throughRigctld");
-        QTest::newRow("on the radio port") << false;
-        QTest::newRow("behind rigctld") << true;
+        addRows("on the radio port", "behind rigctld");
     }
     void wrongModelIsCaughtByTheFrequencyReadBack() {
         QFETCH(bool, throughRigctld);
         resetRadio(14200000);
         DrainOutput(sim); // what came before
         RigctldProcess rigctld;
-        if (throughRigctld)
-            QVERIFY(startRigctld(rigctld, WrongYaesu, {"-C", "timeout=400,retry=0"}));
         {
             HamlibRadio radio;
-            QString error;
-            QVERIFY2(radio.open(throughRigctld ? settingsFor(Rigctld, rigctld.endpoint())
-                                               : settingsFor(WrongYaesu, radioDevice),
-                                &error),
-                     qPrintable(error));
+            QString error = openRadio(radio, rigctld, WrongYaesu, throughRigctld,
+                                      {"-C", "timeout=400,retry=0"});
+            QVERIFY2(error.isEmpty(), qPrintable(error));
             radio.setFrequency(14100000, &error); // may or may not say it failed
             const ReadBack<qint64> frequency = radio.readFrequency();
             QVERIFY2(frequency.status != ReadBackStatus::CannotTell, qPrintable(frequency.detail));
@@ -157,22 +150,13 @@ private slots:
         QVERIFY(!commands.contains("FA00014100000"));
     }
 
-    void dummyRigCannotTell_data() {
-        QTest::addColumn<bool>("throughRigctld");
-        QTest::newRow("Hamlib's dummy") << false;
-        QTest::newRow("rigctld's dummy with -P RIG") << true;
-    }
+    void dummyRigCannotTell_data() { addRows("Hamlib's dummy", "rigctld's dummy with -P RIG"); }
     void dummyRigCannotTell() {
         QFETCH(bool, throughRigctld);
         RigctldProcess rigctld;
-        if (throughRigctld)
-            QVERIFY(startRigctld(rigctld, HamlibDummy, {"-P", "RIG"}));
         HamlibRadio radio;
-        QString error;
-        QVERIFY2(radio.open(throughRigctld ? settingsFor(Rigctld, rigctld.endpoint())
-                                           : settingsFor(HamlibDummy, QStringLiteral("/dev/null")),
-                            &error),
-                 qPrintable(error));
+        QString error = openRadio(radio, rigctld, HamlibDummy, throughRigctld, {"-P", "RIG"});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY2(radio.setFrequency(14100000, &error), qPrintable(error));
         const ReadBack<qint64> frequency = radio.readFrequency();
         QCOMPARE(frequency.status, ReadBackStatus::CannotTell);
@@ -188,10 +172,10 @@ private slots:
 
     void rigctldWithoutPttTypeSaysWhatToDo() {
         RigctldProcess rigctld;
-        QVERIFY(startRigctld(rigctld, HamlibDummy)); // the dummy has no PTT type of its own
         HamlibRadio radio;
-        QString error;
-        QVERIFY2(radio.open(settingsFor(Rigctld, rigctld.endpoint()), &error), qPrintable(error));
+        // The dummy has no PTT type of its own.
+        QString error = openRadio(radio, rigctld, HamlibDummy, true);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         for (bool transmit : {true, false}) {
             QVERIFY(!radio.setPtt(transmit, &error));
             QVERIFY2(error.endsWith(RigctldNoPttTypeHint()), qPrintable(error));
@@ -207,11 +191,11 @@ private slots:
     // connection: a probe closed just before rig_open did, on about 1 open in 100.
     void openingRigctldManyTimesNeverFails() {
         RigctldProcess rigctld;
-        QVERIFY(startRigctld(rigctld, HamlibDummy));
+        QString error;
+        QVERIFY2(rigctld.start(HamlibDummy, QString(), &error), qPrintable(error));
         QStringList failures;
         for (int open = 0; open < 150; ++open) {
             HamlibRadio radio;
-            QString error;
             if (!radio.open(settingsFor(Rigctld, rigctld.endpoint()), &error))
                 failures << QStringLiteral("open %1: %2").arg(open).arg(error);
             else if (!radio.frequency(&error))

@@ -1,5 +1,7 @@
 #include "support/rigctld_process.h"
 
+#include "support/batch_run.h"
+
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -76,6 +78,17 @@ QByteArray RigctldCommand(const QString &endpoint, const QByteArray &command) {
     socket.waitForBytesWritten(1000);
     socket.disconnectFromHost();
     return answer.trimmed();
+}
+
+QString StartSimulatedRadio(QProcess &sim, const QString &dir, QString *error) {
+    const QByteArray out =
+        StartSimulator(sim, dir, {"--no-dde", "--no-broker", "--trace-radio"}, "radio:");
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("radio: (\\S+) ->")).match(QString::fromLatin1(out));
+    if (!m.hasMatch())
+        *error =
+            QStringLiteral("the simulator announced no radio: %1").arg(QString::fromLatin1(out));
+    return m.hasMatch() ? m.captured(1) : QString();
 }
 
 quint16 FreeLoopbackPort() {

@@ -29,6 +29,10 @@ private:
 // would send it; rigctld's answer ("RPRT 0" for a set).
 QByteArray RigctldCommand(const QString &endpoint, const QByteArray &command);
 
+// Starts the station simulator for `dir` with the radio alone on it (no DDE servers, no broker
+// party) and every radio command traced; the radio's device, or empty with `error`.
+QString StartSimulatedRadio(QProcess &sim, const QString &dir, QString *error);
+
 // A loopback TCP port that nothing listens on (free when this returns).
 quint16 FreeLoopbackPort();
 
