@@ -64,7 +64,7 @@ void EnsureHamlibDebugLevel();
 // the settings' timeout and retries: a read or a command that gets no answer takes at most
 // timeoutMs * (retries + 1). Errors are Hamlib's own words, except that rigctld's "Invalid
 // parameter" to a PTT command carries RigctldNoPttTypeHint(). Every read goes to the radio:
-// Hamlib's cache is off.
+// Hamlib's cache is off, and for model 2 so is rigctld's own (for all its clients).
 class HamlibRadio {
 public:
     HamlibRadio();
@@ -94,8 +94,8 @@ public:
     // Hamlib 4.5's Kenwood backends answer a PTT read from the radio's status line as it was up
     // to 500 ms before, a key or unkey in between or not; so a PTT reading that contradicts the
     // PTT just set, within 550 ms of the previous read, is read once more when that has passed
-    // (at most 550 ms more). Read the key back right after keying and the unkey after the dwell,
-    // and it never waits.
+    // (at most 550 ms more). Read the key back right after keying, so that the dwell lies
+    // between it and the read after unkeying, and it never waits.
     ReadBack<qint64> readFrequency();
     ReadBack<bool> readPtt();
 
