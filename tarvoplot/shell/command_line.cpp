@@ -2,7 +2,6 @@
 #include "tarvoplot/shell/config_folder.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <cmath>
 
@@ -68,7 +67,7 @@ CommandLineResult ParseCommandLine(const QStringList &arguments, CommandLine *ou
             continue;
         }
         const QString name = arg.section(u'=', 0, 0);
-        const QStringList valued = {"--config-dir", "--csv",  "--s1p",    "--image",
+        const QStringList valued = {"--config-dir", "--csv",  "--s1p",  "--image",
                                     "--start",      "--stop", "--step", "--compare"};
         if (!valued.contains(name))
             return fail(QStringLiteral("unknown option %1 (try --help)").arg(arg));
@@ -115,13 +114,9 @@ CommandLineResult ParseCommandLine(const QStringList &arguments, CommandLine *ou
         return fail(QStringLiteral("--sweep needs at least one of --csv, --s1p and --image"));
     if (result.configDir.isEmpty())
         result.configDir = DefaultConfigDir();
-    QFileInfo dir(result.configDir);
-    if (!dir.isDir()) {
-        if (!QDir().mkpath(result.configDir)) {
-            *error =
-                QStringLiteral("cannot use %1 as the configuration folder").arg(result.configDir);
-            return CommandLineResult::Error;
-        }
+    if (!MakeConfigFolder(result.configDir)) {
+        *error = QStringLiteral("cannot use %1 as the configuration folder").arg(result.configDir);
+        return CommandLineResult::Error;
     }
     result.configDir = QFileInfo(result.configDir).absoluteFilePath();
     *out = result;

@@ -39,4 +39,11 @@ QString DefaultConfigDir() {
                             qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath());
 }
 
+bool MakeConfigFolder(const QString &dir) {
+    if (!QFileInfo(dir).isDir() && !QDir().mkpath(dir))
+        return false;
+    QDir(dir).mkpath(QStringLiteral("ports"));
+    return true;
+}
+
 } // namespace tarvo

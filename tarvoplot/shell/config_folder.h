@@ -20,4 +20,10 @@ bool IsBuildTreeBinDir(const QString &programDir);
 // The default for this process: its own folder and environment.
 QString DefaultConfigDir();
 
+// Makes `dir` with its port map folder ports/ where they are missing, so that linking a port
+// (`ln -s /dev/ttyUSB0 DIR/ports/com3`) works on a first start. False only when `dir` itself
+// cannot be made; a ports/ that cannot be made (a read-only folder) is left to the port map,
+// which then falls back to /dev/ttyS(N-1).
+bool MakeConfigFolder(const QString &dir);
+
 } // namespace tarvo

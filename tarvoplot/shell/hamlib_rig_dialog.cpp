@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -48,6 +49,36 @@ protected:
 private:
     QString m_words;
 };
+
+// Every column as wide as its longest text, the model column taking what the dialog gains when
+// it grows, and the table as wide as its columns: nothing scrolls sideways or is cut short.
+void fitColumns(QTableView *view, const QStandardItemModel *models) {
+    QHeaderView *header = view->horizontalHeader();
+    const QFontMetrics cell(view->font());
+    const QFontMetrics caption(header->font());
+    // The frame and focus margins the style draws inside a cell or a caption.
+    const int padding =
+        2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) +
+        2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
+    int total = 0;
+    for (int column = 0; column < ColumnCount; ++column) {
+        int width =
+            caption.horizontalAdvance(models->headerData(column, Qt::Horizontal).toString());
+        for (int row = 0; row < models->rowCount(); ++row)
+            width = std::max(width,
+                             cell.horizontalAdvance(models->index(row, column).data().toString()));
+        width += padding;
+        header->resizeSection(column, width);
+        header->setSectionResizeMode(column, column == ColumnModel ? QHeaderView::Stretch
+                                                                   : QHeaderView::Interactive);
+        total += width;
+    }
+    header->setStretchLastSection(false);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int chrome = 2 * view->frameWidth() +
+                       view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    view->setMinimumSize(total + chrome, 300);
+}
 
 QStringList portChoices() {
     QStringList items{DefaultHamlibPort};
@@ -91,11 +122,7 @@ HamlibRigDialog::HamlibRigDialog(int model, const QString &port, const QStringLi
     m_models->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_models->setSelectionMode(QAbstractItemView::SingleSelection);
     m_models->verticalHeader()->hide();
-    m_models->horizontalHeader()->setStretchLastSection(true);
-    m_models->setColumnWidth(ColumnMaker, 150);
-    m_models->setColumnWidth(ColumnModel, 190);
-    m_models->setColumnWidth(ColumnNumber, 70);
-    m_models->setMinimumSize(520, 300);
+    fitColumns(m_models, m_source);
 
     m_port = new QComboBox;
     m_port->setObjectName(QStringLiteral("HamlibPort"));

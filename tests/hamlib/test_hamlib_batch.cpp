@@ -52,12 +52,9 @@ private:
 
 private slots:
     void initTestCase() {
-        const QByteArray out =
-            StartSimulator(sim, dir.path(), {"--no-dde", "--no-broker", "--trace-radio"}, "radio:");
-        const QRegularExpressionMatch m =
-            QRegularExpression(QStringLiteral("radio: (\\S+) ->")).match(QString::fromLatin1(out));
-        QVERIFY2(m.hasMatch(), out.constData());
-        radioDevice = m.captured(1);
+        QString error;
+        radioDevice = StartSimulatedRadio(sim, dir.path(), &error);
+        QVERIFY2(!radioDevice.isEmpty(), qPrintable(error));
     }
     void cleanupTestCase() { StopSimulator(sim); }
 

@@ -1,5 +1,6 @@
 // The pieces of the Hamlib path that need no radio: XMIT Mode to Hamlib mode, the port text to
 // what Hamlib opens, the broker's mode codes for qelrig, and the rig chooser's filter.
+#include "platform/hamlib/hamlib_messages.h"
 #include "platform/hamlib/hamlib_models.h"
 #include "platform/hamlib/hamlib_radio.h"
 #include "platform/serial/port_map.h"
@@ -10,6 +11,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -113,6 +117,66 @@ private slots:
         QCOMPARE(HamlibModelName(999999), QStringLiteral("Hamlib model 999999"));
     }
 
+    void hamlibRigSetting_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("problem"); // empty: a model Hamlib knows
+        const QString none = QStringLiteral("names no Hamlib model: choose the radio in Setup, "
+                                            "Hamlib Rig...");
+        const QString unknown = QStringLiteral("is a model the installed Hamlib does not know: "
+                                               "choose the radio in Setup, Hamlib Rig...");
+        QTest::newRow("TS-2000") << "2014" << QString();
+        QTest::newRow("rigctld") << " 2 " << QString();
+        QTest::newRow("zero") << "0"
+                              << "HamlibRig=0 in config.ini " + none;
+        QTest::newRow("negative") << "-5"
+                                  << "HamlibRig=-5 in config.ini " + none;
+        QTest::newRow("empty") << ""
+                               << "HamlibRig= in config.ini " + none;
+        QTest::newRow("text") << "ts2000"
+                              << "HamlibRig=ts2000 in config.ini " + none;
+        QTest::newRow("unknown") << "999999"
+                                 << "HamlibRig=999999 in config.ini " + unknown;
+    }
+    void hamlibRigSetting() {
+        QFETCH(QString, stored);
+        QFETCH(QString, problem);
+        QCOMPARE(HamlibRigSettingProblem(stored), problem);
+        bool number = false;
+        const int model = stored.trimmed().toInt(&number);
+        if (number)
+            QCOMPARE(HamlibRigSettingProblem(model), problem);
+    }
+
+    void frequencyTakenOrNot_data() {
+        QTest::addColumn<qint64>("asked");
+        QTest::addColumn<qint64>("reported");
+        QTest::addColumn<bool>("took");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("exact") << qint64(14100000) << qint64(14100000) << true << QString();
+        QTest::newRow("a 10 Hz step") << qint64(14100005) << qint64(14100000) << true << QString();
+        QTest::newRow("another frequency")
+            << qint64(14100000) << qint64(14200000) << false
+            << "The radio did not take 14.100000 MHz (it reports 14.200000): check the Hamlib "
+               "model and speed.";
+        QTest::newRow("11 Hz off, whole hertz shown")
+            << qint64(7050011) << qint64(7050000) << false
+            << "The radio did not take 7.050011 MHz (it reports 7.050000): check the Hamlib "
+               "model and speed.";
+        QTest::newRow("reports nothing tuned")
+            << qint64(50125000) << qint64(0) << false
+            << "The radio did not take 50.125000 MHz (it reports 0.000000): check the Hamlib "
+               "model and speed.";
+    }
+    void frequencyTakenOrNot() {
+        QFETCH(qint64, asked);
+        QFETCH(qint64, reported);
+        QFETCH(bool, took);
+        QFETCH(QString, message);
+        QCOMPARE(RadioTookFrequency(asked, reported), took);
+        if (!took)
+            QCOMPARE(RadioDidNotTakeFrequencyMessage(asked, reported), message);
+    }
+
     void chooserFiltersAsOneTypes() {
         HamlibRigDialog dialog(2, QStringLiteral("localhost:4532"), {"4800", "9600"},
                                QStringLiteral("9600"));
@@ -130,6 +194,32 @@ private slots:
         QCOMPARE(dialog.model(), 0);
         QCOMPARE(dialog.port(), QStringLiteral("localhost:4532"));
         QCOMPARE(dialog.speed(), QStringLiteral("9600"));
+    }
+
+    // At the size it opens with, the chooser shows every column whole: no sideways scrolling,
+    // and no column narrower than its longest text.
+    void chooserShowsEveryColumnWhole() {
+        HamlibRigDialog dialog(2014, QStringLiteral("Com02"), {"9600"}, QStringLiteral("9600"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *table = dialog.findChild<QTableView *>(QStringLiteral("HamlibModels"));
+        QVERIFY(table);
+        QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+        const QHeaderView *header = table->horizontalHeader();
+        const QFontMetrics metrics(table->font());
+        const QAbstractItemModel *rows = table->model();
+        QCOMPARE(header->count(), 4);
+        for (int column = 0; column < header->count(); ++column) {
+            const QString name = rows->headerData(column, Qt::Horizontal).toString();
+            QVERIFY2(header->sectionViewportPosition(column) + header->sectionSize(column) <=
+                         table->viewport()->width(),
+                     qPrintable(name));
+            int longest = 0;
+            for (int row = 0; row < rows->rowCount(); ++row)
+                longest = std::max(
+                    longest, metrics.horizontalAdvance(rows->index(row, column).data().toString()));
+            QVERIFY2(header->sectionSize(column) > longest, qPrintable(name));
+        }
     }
 };
 

@@ -66,7 +66,7 @@ private slots:
             qPrintable(help));
     }
 
-    void firstStartCreatesTheUserConfigFolder() {
+    void firstStartCreatesTheUserConfigFolderWithPorts() {
         QTemporaryDir home;
         const QString folder = home.filePath("config/tarvoplot");
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -76,7 +76,8 @@ private slots:
         program.setProcessEnvironment(environment);
         program.start(installed("tarvoplot"));
         QVERIFY(program.waitForStarted(60000));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(folder).isDir(), 60000);
+        // With its port map folder, so that `ln -s /dev/ttyUSB0 .../ports/com3` works at once.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(folder + "/ports").isDir(), 60000);
         program.terminate();
         if (!program.waitForFinished(30000)) {
             program.kill();

@@ -1,5 +1,7 @@
 #include "support/rigctld_process.h"
 
+#include "support/batch_run.h"
+
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -15,11 +17,17 @@ RigctldProcess::~RigctldProcess() {
     }
 }
 
-bool RigctldProcess::start(int model, const QString &device, QString *error) {
+bool RigctldProcess::start(int model, const QString &device, QString *error,
+                           const QStringList &extra) {
     m_port = FreeLoopbackPort();
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.start(QStringLiteral("rigctld"), {"-m", QString::number(model), "-r", device, "-T",
-                                                "127.0.0.1", "-t", QString::number(m_port)});
+    QStringList arguments{"-m", QString::number(model)};
+    if (!device.isEmpty())
+        arguments << "-r" << device;
+    arguments << "-T"
+              << "127.0.0.1"
+              << "-t" << QString::number(m_port) << extra;
+    m_process.start(QStringLiteral("rigctld"), arguments);
     if (!m_process.waitForStarted(10000)) {
         *error = QStringLiteral("rigctld does not start: %1").arg(m_process.errorString());
         return false;
@@ -30,6 +38,9 @@ bool RigctldProcess::start(int model, const QString &device, QString *error) {
         probe.connectToHost(QStringLiteral("127.0.0.1"), m_port);
         if (probe.waitForConnected(500)) {
             probe.disconnectFromHost();
+            // rigctld needs a moment after a client goes before the next connection is safe
+            // (it may lose that one's socket): the first open of a test must not pay for this.
+            QThread::msleep(200);
             return true;
         }
         if (m_process.state() == QProcess::NotRunning)
@@ -48,6 +59,36 @@ QString RigctldProcess::endpoint() const {
 void RigctldProcess::kill() {
     m_process.kill();
     m_process.waitForFinished(5000);
+}
+
+QByteArray RigctldCommand(const QString &endpoint, const QByteArray &command) {
+    const qsizetype colon = endpoint.lastIndexOf(u':');
+    QTcpSocket socket;
+    socket.connectToHost(endpoint.left(colon), endpoint.mid(colon + 1).toUShort());
+    if (!socket.waitForConnected(5000))
+        return {};
+    // "+" asks for the long answer, which always ends in an RPRT line.
+    socket.write("+" + command + "\n");
+    QByteArray answer;
+    QDeadlineTimer deadline(10000);
+    while (!answer.contains("RPRT") && !deadline.hasExpired() &&
+           socket.waitForReadyRead(int(deadline.remainingTime())))
+        answer += socket.readAll();
+    socket.write("q\n");
+    socket.waitForBytesWritten(1000);
+    socket.disconnectFromHost();
+    return answer.trimmed();
+}
+
+QString StartSimulatedRadio(QProcess &sim, const QString &dir, QString *error) {
+    const QByteArray out =
+        StartSimulator(sim, dir, {"--no-dde", "--no-broker", "--trace-radio"}, "radio:");
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("radio: (\\S+) ->")).match(QString::fromLatin1(out));
+    if (!m.hasMatch())
+        *error =
+            QStringLiteral("the simulator announced no radio: %1").arg(QString::fromLatin1(out));
+    return m.hasMatch() ? m.captured(1) : QString();
 }
 
 quint16 FreeLoopbackPort() {

@@ -11,9 +11,10 @@ public:
     RigctldProcess() = default;
     ~RigctldProcess();
 
-    // Starts `rigctld -m <model> -r <device> -T 127.0.0.1 -t <port>` and waits until it accepts
-    // connections. False with `error` when it does not come up.
-    bool start(int model, const QString &device, QString *error);
+    // Starts `rigctld -m <model> -r <device> -T 127.0.0.1 -t <port> <extra...>` (no -r for an
+    // empty device: Hamlib's dummy needs none) and waits until it accepts connections. False
+    // with `error` when it does not come up.
+    bool start(int model, const QString &device, QString *error, const QStringList &extra = {});
     QString endpoint() const;
     QProcess &process() { return m_process; }
     // SIGKILL: gone at once, as a crashed rigctld is.
@@ -23,6 +24,14 @@ private:
     QProcess m_process;
     quint16 m_port = 0;
 };
+
+// One rigctld command on a connection of its own ("F 14200000"), as another of its clients
+// would send it; rigctld's answer ("RPRT 0" for a set).
+QByteArray RigctldCommand(const QString &endpoint, const QByteArray &command);
+
+// Starts the station simulator for `dir` with the radio alone on it (no DDE servers, no broker
+// party) and every radio command traced; the radio's device, or empty with `error`.
+QString StartSimulatedRadio(QProcess &sim, const QString &dir, QString *error);
 
 // A loopback TCP port that nothing listens on (free when this returns).
 quint16 FreeLoopbackPort();
