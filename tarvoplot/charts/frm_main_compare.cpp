@@ -35,9 +35,14 @@ double ReferenceMaxSwr(const ReferenceSweep &reference, const SweepDataSet &data
 void frmMain::UpdateChartOverlays() {
     const int p = Combo2->currentIndex();
     // Marks belong to a finished sweep; while one runs, its lowest point may still come.
-    const auto summary = m_sweepRunning ? std::nullopt : SummariseSwr(SweepReadings(Sweep));
-    PesgoLite1->setChartMarks(summary ? GraphMarks(*summary, Sweep, p) : std::vector<ChartMark>{});
-    PepsoLite1->setChartMarks(summary ? SmithMarks(*summary, Sweep) : std::vector<ChartMark>{});
+    const std::vector<SwrReading> readings =
+        m_sweepRunning ? std::vector<SwrReading>{} : SweepReadings(Sweep);
+    const auto summary = SummariseSwr(readings);
+    const std::vector<ZeroReactance> zeros = FindZeroReactance(readings);
+    PesgoLite1->setChartMarks(summary ? GraphMarks(*summary, Sweep, p, zeros)
+                                      : std::vector<ChartMark>{});
+    PepsoLite1->setChartMarks(summary ? SmithMarks(*summary, Sweep, zeros)
+                                      : std::vector<ChartMark>{});
 
     PesgoLite1->setReferenceTraces(Comparison ? GraphReferenceTraces(*Comparison, p)
                                               : std::vector<ReferenceTrace>{});
@@ -61,6 +66,10 @@ bool frmMain::LoadComparison(const QString &path) {
     Comparison = std::move(loaded);
     mnuClearCompare->setEnabled(true);
     RedrawChart();
+    const double low = std::min(GraphXValue(Sweep, 0), GraphXValue(Sweep, Sweep.PointCount - 1));
+    const double high = std::max(GraphXValue(Sweep, 0), GraphXValue(Sweep, Sweep.PointCount - 1));
+    if (const auto note = OutsideRangeNote(*Comparison, low, high))
+        ShowMessage(*note);
     return true;
 }
 
@@ -68,7 +77,7 @@ void frmMain::mnuCompare_Click() {
     Timer1->stop();
     const QString path = QFileDialog::getOpenFileName(
         this, QStringLiteral("Compare with"), QString(),
-        QStringLiteral("Saved sweeps (*.csv *.s1p *.S1P);;All files (*)"));
+        QStringLiteral("Saved sweeps (*.csv *.s1p *.S1P *.ts *.TS);;All files (*)"));
     if (!path.isEmpty())
         LoadComparison(path);
     Timer1->start();
