@@ -95,6 +95,34 @@ double ValueAt(const SweepDataSet &data, const std::vector<double> &series, doub
     return series[size_t(below + 1)] * (1 - t) + series[size_t(above + 1)] * t;
 }
 
+// Labels of marks this close, as a share of the sweep, would be drawn over each other.
+constexpr double SharedLabelShare = 0.4;
+
+// The resonance that shares the lowest-SWR mark's label, if one lies that close to it.
+const ZeroReactance *NearLowest(const SwrSummary &summary, const SweepDataSet &data,
+                                const std::vector<ZeroReactance> &zeros) {
+    const double span = std::fabs(data.StepFreq) * std::max(1, data.PointCount - 1);
+    const ZeroReactance *nearest = nullptr;
+    for (const ZeroReactance &zero : zeros) {
+        const double apart = std::fabs(zero.mhz - summary.minimum.mhz);
+        if (apart <= SharedLabelShare * span &&
+            (!nearest || apart < std::fabs(nearest->mhz - summary.minimum.mhz)))
+            nearest = &zero;
+    }
+    return nearest;
+}
+
+// "14.150 MHz  SWR 1.14  ·  X = 0, R 57.0 Ω", or with the resonance's own frequency where it
+// differs.
+QString SharedLabel(const SwrMinimum &minimum, const ZeroReactance &zero) {
+    const QString at = QString::number(zero.mhz, 'f', 3);
+    const QString where = at == QString::number(minimum.mhz, 'f', 3)
+                              ? QString()
+                              : QStringLiteral(" at %1 MHz").arg(at);
+    return QStringLiteral("%1  \u00b7  X = 0%2, R %3 \u03a9")
+        .arg(ResonanceLabel(minimum), where, QString::number(zero.r, 'f', 1));
+}
+
 } // namespace
 
 std::vector<ChartMark> GraphMarks(const SwrSummary &summary, const SweepDataSet &data,
@@ -109,7 +137,8 @@ std::vector<ChartMark> GraphMarks(const SwrSummary &summary, const SweepDataSet 
     lowest.X = summary.minimum.mhz;
     lowest.Y = parameterIndex == SwrParameterIndex ? summary.minimum.swr
                                                    : ValueAt(data, *first, summary.minimum.mhz);
-    lowest.Text = ResonanceLabel(summary.minimum);
+    const ZeroReactance *shared = NearLowest(summary, data, zeroReactance);
+    lowest.Text = shared ? SharedLabel(summary.minimum, *shared) : ResonanceLabel(summary.minimum);
     marks.push_back(lowest);
     // On R+jX and Z & Phase the second series (X, or the phase) is 0 there.
     const bool zeroOnSecond = GraphSeriesArray(data, parameterIndex, 1) != nullptr;
@@ -119,7 +148,7 @@ std::vector<ChartMark> GraphMarks(const SwrSummary &summary, const SweepDataSet 
         mark.X = zero.mhz;
         mark.Axis = zeroOnSecond ? 1 : 0;
         mark.Y = zeroOnSecond ? 0.0 : std::numeric_limits<double>::quiet_NaN();
-        mark.Text = ZeroReactanceLabel(zero);
+        mark.Text = &zero == shared ? QString() : ZeroReactanceLabel(zero);
         marks.push_back(mark);
     }
     if (parameterIndex != SwrParameterIndex)
@@ -144,14 +173,15 @@ std::vector<ChartMark> SmithMarks(const SwrSummary &summary, const SweepDataSet 
     lowest.Kind = ChartMarkKind::Resonance;
     lowest.X = ValueAt(data, data.Resistance, summary.minimum.mhz) / ReferenceImpedance;
     lowest.Y = ValueAt(data, data.Reactance, summary.minimum.mhz) / ReferenceImpedance;
-    lowest.Text = ResonanceLabel(summary.minimum);
+    const ZeroReactance *shared = NearLowest(summary, data, zeroReactance);
+    lowest.Text = shared ? SharedLabel(summary.minimum, *shared) : ResonanceLabel(summary.minimum);
     marks.push_back(lowest);
     for (const ZeroReactance &zero : zeroReactance) {
         ChartMark mark;
         mark.Kind = ChartMarkKind::Resonance;
         mark.X = zero.r / ReferenceImpedance;
         mark.Y = 0;
-        mark.Text = ZeroReactanceLabel(zero);
+        mark.Text = &zero == shared ? QString() : ZeroReactanceLabel(zero);
         marks.push_back(mark);
     }
     return marks;

@@ -22,7 +22,8 @@ std::vector<ReferenceTrace> SmithReferenceTraces(const ReferenceSweep &reference
 
 // Marks on the graph of a parameter: the lowest SWR at its frequency (ringed on series 0),
 // each resonance where X = 0 (ringed on the zero of X or the phase, where the graph has one),
-// and on the SWR graph each 2.0 crossing the sweep reached.
+// and on the SWR graph each 2.0 crossing the sweep reached. A resonance near the lowest SWR
+// shares its label, so that the two are not drawn over each other.
 std::vector<ChartMark> GraphMarks(const SwrSummary &summary, const SweepDataSet &data,
                                   int parameterIndex,
                                   const std::vector<ZeroReactance> &zeroReactance = {});

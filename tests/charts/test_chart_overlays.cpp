@@ -249,12 +249,22 @@ private slots:
         QCOMPARE(std::isnan(m[1].Y), std::isnan(ringValue));
         if (!std::isnan(ringValue))
             QCOMPARE(m[1].Y, ringValue);
-        QCOMPARE(m[1].Text, QStringLiteral("X = 0 at 14.150 MHz, R 50.0 \u03a9"));
+        // At the lowest SWR itself: one label says both, so none covers the other.
+        QCOMPARE(m[0].Text, QStringLiteral("14.150 MHz  SWR 1.00  \u00b7  X = 0, R 50.0 \u03a9"));
+        QVERIFY(m[1].Text.isEmpty());
 
         const std::vector<ChartMark> smith = SmithMarks(*SummariseSwr(readings), data, zeros);
         QCOMPARE(smith.size(), size_t(2));
         QCOMPARE(smith[1].X, 1.0);
         QCOMPARE(smith[1].Y, 0.0);
+        QCOMPARE(smith[0].Text, m[0].Text);
+
+        // Far from it, a resonance has a label of its own.
+        const std::vector<ZeroReactance> far = {{14.32, 61.25}};
+        const std::vector<ChartMark> apart =
+            GraphMarks(*SummariseSwr(readings), data, parameter, far);
+        QCOMPARE(apart[0].Text, QStringLiteral("14.150 MHz  SWR 1.00"));
+        QCOMPARE(apart[1].Text, QStringLiteral("X = 0 at 14.320 MHz, R 61.3 \u03a9"));
     }
 
     void sweepEndingBelowTwoMarksNoCrossingThere() {
