@@ -113,14 +113,16 @@ const ZeroReactance *NearLowest(const SwrSummary &summary, const SweepDataSet &d
 }
 
 // "14.150 MHz  SWR 1.14  ·  X = 0, R 57.0 Ω", or with the resonance's own frequency where it
-// differs.
-QString SharedLabel(const SwrMinimum &minimum, const ZeroReactance &zero) {
+// differs. The Smith chart shows R by the ring's place and has less room beside it: no R there.
+QString SharedLabel(const SwrMinimum &minimum, const ZeroReactance &zero, bool withResistance) {
     const QString at = QString::number(zero.mhz, 'f', 3);
     const QString where = at == QString::number(minimum.mhz, 'f', 3)
                               ? QString()
                               : QStringLiteral(" at %1 MHz").arg(at);
-    return QStringLiteral("%1  \u00b7  X = 0%2, R %3 \u03a9")
-        .arg(ResonanceLabel(minimum), where, QString::number(zero.r, 'f', 1));
+    const QString resistance =
+        withResistance ? QStringLiteral(", R %1 \u03a9").arg(QString::number(zero.r, 'f', 1))
+                       : QString();
+    return QStringLiteral("%1  \u00b7  X = 0%2%3").arg(ResonanceLabel(minimum), where, resistance);
 }
 
 } // namespace
@@ -138,7 +140,8 @@ std::vector<ChartMark> GraphMarks(const SwrSummary &summary, const SweepDataSet 
     lowest.Y = parameterIndex == SwrParameterIndex ? summary.minimum.swr
                                                    : ValueAt(data, *first, summary.minimum.mhz);
     const ZeroReactance *shared = NearLowest(summary, data, zeroReactance);
-    lowest.Text = shared ? SharedLabel(summary.minimum, *shared) : ResonanceLabel(summary.minimum);
+    lowest.Text =
+        shared ? SharedLabel(summary.minimum, *shared, true) : ResonanceLabel(summary.minimum);
     marks.push_back(lowest);
     // On R+jX and Z & Phase the second series (X, or the phase) is 0 there.
     const bool zeroOnSecond = GraphSeriesArray(data, parameterIndex, 1) != nullptr;
@@ -174,7 +177,8 @@ std::vector<ChartMark> SmithMarks(const SwrSummary &summary, const SweepDataSet 
     lowest.X = ValueAt(data, data.Resistance, summary.minimum.mhz) / ReferenceImpedance;
     lowest.Y = ValueAt(data, data.Reactance, summary.minimum.mhz) / ReferenceImpedance;
     const ZeroReactance *shared = NearLowest(summary, data, zeroReactance);
-    lowest.Text = shared ? SharedLabel(summary.minimum, *shared) : ResonanceLabel(summary.minimum);
+    lowest.Text =
+        shared ? SharedLabel(summary.minimum, *shared, false) : ResonanceLabel(summary.minimum);
     marks.push_back(lowest);
     for (const ZeroReactance &zero : zeroReactance) {
         ChartMark mark;

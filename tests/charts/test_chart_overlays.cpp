@@ -257,7 +257,7 @@ private slots:
         QCOMPARE(smith.size(), size_t(2));
         QCOMPARE(smith[1].X, 1.0);
         QCOMPARE(smith[1].Y, 0.0);
-        QCOMPARE(smith[0].Text, m[0].Text);
+        QCOMPARE(smith[0].Text, QStringLiteral("14.150 MHz  SWR 1.00  \u00b7  X = 0"));
 
         // Far from it, a resonance has a label of its own.
         const std::vector<ZeroReactance> far = {{14.32, 61.25}};
