@@ -7,6 +7,7 @@
 #include "tarvoplot/sweep/sweep_engine.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -31,6 +32,7 @@ public:
         return true;
     }
     qint64 wholeSeconds() override { return 1'000'000 + virtualSeconds; }
+    qint64 monotonicMs() override { return QDateTime::currentMSecsSinceEpoch(); }
     void serveEventsUntilNextSecond(const tarvo::StopFlag &) override {
         QElapsedTimer t;
         t.start();

@@ -4,6 +4,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/offscreen_app.h"
+#include "platform/ui/message_box.h"
 #include "tarvoplot/shell/frm_main.h"
 #include "tarvoplot/shell/settings_file.h"
 
@@ -61,6 +62,8 @@ QByteArray applyAndWriteBack() {
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     tarvo::fuzz::StartOffscreenApplication(argc, argv);
+    // A file with nothing to restore is told of in a box; nobody is there to close it.
+    SetMessageHandler([](QWidget *, const QString &, const QString &) {});
     harness = new Harness;
     return 0;
 }

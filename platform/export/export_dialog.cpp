@@ -41,6 +41,12 @@ bool isFileDestination(ExportDialog::Destination d) {
     return d == ExportDialog::Destination::ImageFile || d == ExportDialog::Destination::DataFile;
 }
 
+// The folder of the last file exported while the program runs; the home folder at first.
+QString &lastFolder() {
+    static QString folder = QDir::homePath();
+    return folder;
+}
+
 } // namespace
 
 ExportDialog::ExportDialog(QWidget *chart, SweepDataFiles data, QString messageTitle,
@@ -68,7 +74,7 @@ ExportDialog::ExportDialog(QWidget *chart, SweepDataFiles data, QString messageT
     m_format = new QComboBox;
     m_format->setObjectName(QStringLiteral("format"));
     fillFormats();
-    m_path = new QLineEdit(QDir::home().filePath(QStringLiteral("tarvo-plot.png")));
+    m_path = new QLineEdit(QDir(lastFolder()).filePath(QStringLiteral("tarvo-plot.png")));
     m_path->setObjectName(QStringLiteral("path"));
     m_browse = new QPushButton(QStringLiteral("&Browse..."));
     auto *pathRow = new QHBoxLayout;
@@ -171,6 +177,8 @@ void ExportDialog::browse() {
     m_path->setText(chosen);
     if (QFileInfo(chosen).suffix().isEmpty())
         m_path->setText(pathWithSuffix(format()));
+    // The file dialog has asked about an existing file already.
+    m_overwriteAgreed = filePath();
 }
 
 bool ExportDialog::fail(const QString &text) {
@@ -210,14 +218,14 @@ bool ExportDialog::exportNow() {
         const QString path = resolvedPath();
         if (path.isEmpty())
             return false;
-        return SaveWidgetImage(m_chart, path, &error) || fail(error);
+        return (SaveWidgetImage(m_chart, path, &error) && remember(path)) || fail(error);
     }
     case Destination::DataFile: {
         const QString path = resolvedPath();
         if (path.isEmpty())
             return false;
         const QByteArray text = format() == u"s1p" ? m_data.touchstone() : m_data.csv();
-        return SaveTextFile(path, text, &error) || fail(error);
+        return (SaveTextFile(path, text, &error) && remember(path)) || fail(error);
     }
     case Destination::Clipboard:
         CopyWidgetToClipboard(m_chart);
@@ -234,8 +242,30 @@ bool ExportDialog::exportNow() {
     return false;
 }
 
+bool ExportDialog::remember(const QString &path) {
+    lastFolder() = QFileInfo(path).absolutePath();
+    return true;
+}
+
+bool ExportDialog::mayWrite() {
+    if (!isFileDestination(destination()))
+        return true;
+    const QString path = resolvedPath();
+    if (path.isEmpty())
+        return false;
+    const QFileInfo file(path);
+    if (!file.exists() || path == m_overwriteAgreed)
+        return true;
+    if (!AskYesNo(this, m_messageTitle,
+                  QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                      .arg(QDir::toNativeSeparators(file.absoluteFilePath()))))
+        return false;
+    m_overwriteAgreed = path;
+    return true;
+}
+
 void ExportDialog::accept() {
-    if (exportNow())
+    if (mayWrite() && exportNow())
         QDialog::accept();
 }
 

@@ -21,6 +21,7 @@ struct SweepDataFiles {
 // PDF), the clipboard or a printer, or the sweep's data as CSV or Touchstone. The file's
 // ending picks the format when it names one the dialog writes; without an ending the chosen
 // format's is added. A failed export shows why and leaves the dialog open, so nothing is lost.
+// The dialog opens in the folder of the last export, and OK asks before replacing a file.
 class ExportDialog : public QDialog {
     Q_OBJECT
 public:
@@ -41,7 +42,8 @@ public:
     void setFormat(const QString &suffix);
     QString format() const;
 
-    // Runs the chosen export; false (with a message shown) when it failed.
+    // Runs the chosen export, replacing a file of that name without asking; false (with a
+    // message shown) when it failed.
     bool exportNow();
 
     void accept() override;
@@ -55,6 +57,10 @@ private:
     // message shown) when the typed ending names none.
     QString resolvedPath();
     bool fail(const QString &text);
+    // True when the export may go ahead: no file is in the way, or the user agreed to replace it.
+    bool mayWrite();
+    // Keeps the folder of a written file for the next dialog.
+    static bool remember(const QString &path);
 
     QWidget *m_chart;
     SweepDataFiles m_data;
@@ -64,6 +70,7 @@ private:
     QLineEdit *m_path;
     QPushButton *m_browse;
     bool m_formatsForData = false;
+    QString m_overwriteAgreed; // the path the user agreed to replace
 };
 
 } // namespace tarvo

@@ -5,6 +5,7 @@
 #include "tarvoplot/charts/smith_chart_view.h"
 #include "tarvoplot/charts/smith_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -69,24 +70,90 @@ std::vector<ReferenceTrace> SmithReferenceTraces(const ReferenceSweep &reference
     return {trace};
 }
 
-QString ResonanceLabel(const SwrReading &minimum) {
+QString ResonanceLabel(const SwrMinimum &minimum) {
     return QStringLiteral("%1 MHz  SWR %2")
         .arg(QString::number(minimum.mhz, 'f', 3), QString::number(minimum.swr, 'f', 2));
 }
 
+QString ZeroReactanceLabel(const ZeroReactance &zero) {
+    return QStringLiteral("X = 0 at %1 MHz, R %2 \u03a9")
+        .arg(QString::number(zero.mhz, 'f', 3), QString::number(zero.r, 'f', 1));
+}
+
+namespace {
+
+// A series value of the data set at a frequency between two of its points, on a straight line
+// between them, as the graph draws it.
+double ValueAt(const SweepDataSet &data, const std::vector<double> &series, double mhz) {
+    const int count = std::min<int>(data.MeasuredCount, data.PointCount);
+    if (count < 1 || data.StepFreq == 0)
+        return std::numeric_limits<double>::quiet_NaN();
+    const double k = std::clamp((mhz - data.StartFreq) / data.StepFreq, 0.0, double(count - 1));
+    const int below = int(std::floor(k));
+    const int above = std::min(below + 1, count - 1);
+    const double t = k - below;
+    return series[size_t(below + 1)] * (1 - t) + series[size_t(above + 1)] * t;
+}
+
+// Labels of marks this close, as a share of the sweep, would be drawn over each other.
+constexpr double SharedLabelShare = 0.4;
+
+// The resonance that shares the lowest-SWR mark's label, if one lies that close to it.
+const ZeroReactance *NearLowest(const SwrSummary &summary, const SweepDataSet &data,
+                                const std::vector<ZeroReactance> &zeros) {
+    const double span = std::fabs(data.StepFreq) * std::max(1, data.PointCount - 1);
+    const ZeroReactance *nearest = nullptr;
+    for (const ZeroReactance &zero : zeros) {
+        const double apart = std::fabs(zero.mhz - summary.minimum.mhz);
+        if (apart <= SharedLabelShare * span &&
+            (!nearest || apart < std::fabs(nearest->mhz - summary.minimum.mhz)))
+            nearest = &zero;
+    }
+    return nearest;
+}
+
+// "14.150 MHz  SWR 1.14  ·  X = 0, R 57.0 Ω", or with the resonance's own frequency where it
+// differs. The Smith chart shows R by the ring's place and has less room beside it: no R there.
+QString SharedLabel(const SwrMinimum &minimum, const ZeroReactance &zero, bool withResistance) {
+    const QString at = QString::number(zero.mhz, 'f', 3);
+    const QString where = at == QString::number(minimum.mhz, 'f', 3)
+                              ? QString()
+                              : QStringLiteral(" at %1 MHz").arg(at);
+    const QString resistance =
+        withResistance ? QStringLiteral(", R %1 \u03a9").arg(QString::number(zero.r, 'f', 1))
+                       : QString();
+    return QStringLiteral("%1  \u00b7  X = 0%2%3").arg(ResonanceLabel(minimum), where, resistance);
+}
+
+} // namespace
+
 std::vector<ChartMark> GraphMarks(const SwrSummary &summary, const SweepDataSet &data,
-                                  int parameterIndex) {
+                                  int parameterIndex,
+                                  const std::vector<ZeroReactance> &zeroReactance) {
     std::vector<ChartMark> marks;
     const std::vector<double> *first = GraphSeriesArray(data, parameterIndex, 0);
     if (!first)
         return marks;
-    const int k = summary.minimum.element - 1;
-    ChartMark resonance;
-    resonance.Kind = ChartMarkKind::Resonance;
-    resonance.X = GraphXValue(data, k); // where the graph draws that point
-    resonance.Y = (*first)[size_t(summary.minimum.element)];
-    resonance.Text = ResonanceLabel(summary.minimum);
-    marks.push_back(resonance);
+    ChartMark lowest;
+    lowest.Kind = ChartMarkKind::Resonance;
+    lowest.X = summary.minimum.mhz;
+    lowest.Y = parameterIndex == SwrParameterIndex ? summary.minimum.swr
+                                                   : ValueAt(data, *first, summary.minimum.mhz);
+    const ZeroReactance *shared = NearLowest(summary, data, zeroReactance);
+    lowest.Text =
+        shared ? SharedLabel(summary.minimum, *shared, true) : ResonanceLabel(summary.minimum);
+    marks.push_back(lowest);
+    // On R+jX and Z & Phase the second series (X, or the phase) is 0 there.
+    const bool zeroOnSecond = GraphSeriesArray(data, parameterIndex, 1) != nullptr;
+    for (const ZeroReactance &zero : zeroReactance) {
+        ChartMark mark;
+        mark.Kind = ChartMarkKind::Resonance;
+        mark.X = zero.mhz;
+        mark.Axis = zeroOnSecond ? 1 : 0;
+        mark.Y = zeroOnSecond ? 0.0 : std::numeric_limits<double>::quiet_NaN();
+        mark.Text = &zero == shared ? QString() : ZeroReactanceLabel(zero);
+        marks.push_back(mark);
+    }
     if (parameterIndex != SwrParameterIndex)
         return marks;
     for (const auto &edge : {summary.lower, summary.upper}) {
@@ -96,20 +163,32 @@ std::vector<ChartMark> GraphMarks(const SwrSummary &summary, const SweepDataSet 
         mark.Kind = ChartMarkKind::BandEdge;
         mark.X = edge->mhz;
         mark.Y = UsableSwr;
-        mark.Text = QStringLiteral("SWR 2.0 at %1").arg(QString::number(edge->mhz, 'f', 3));
+        mark.Text = QStringLiteral("SWR 2.0 at %1 MHz").arg(QString::number(edge->mhz, 'f', 3));
         marks.push_back(mark);
     }
     return marks;
 }
 
-std::vector<ChartMark> SmithMarks(const SwrSummary &summary, const SweepDataSet &data) {
-    const auto i = size_t(summary.minimum.element);
-    ChartMark mark;
-    mark.Kind = ChartMarkKind::Resonance;
-    mark.X = data.Resistance[i] / ReferenceImpedance;
-    mark.Y = data.Reactance[i] / ReferenceImpedance;
-    mark.Text = ResonanceLabel(summary.minimum);
-    return {mark};
+std::vector<ChartMark> SmithMarks(const SwrSummary &summary, const SweepDataSet &data,
+                                  const std::vector<ZeroReactance> &zeroReactance) {
+    std::vector<ChartMark> marks;
+    ChartMark lowest;
+    lowest.Kind = ChartMarkKind::Resonance;
+    lowest.X = ValueAt(data, data.Resistance, summary.minimum.mhz) / ReferenceImpedance;
+    lowest.Y = ValueAt(data, data.Reactance, summary.minimum.mhz) / ReferenceImpedance;
+    const ZeroReactance *shared = NearLowest(summary, data, zeroReactance);
+    lowest.Text =
+        shared ? SharedLabel(summary.minimum, *shared, false) : ResonanceLabel(summary.minimum);
+    marks.push_back(lowest);
+    for (const ZeroReactance &zero : zeroReactance) {
+        ChartMark mark;
+        mark.Kind = ChartMarkKind::Resonance;
+        mark.X = zero.r / ReferenceImpedance;
+        mark.Y = 0;
+        mark.Text = &zero == shared ? QString() : ZeroReactanceLabel(zero);
+        marks.push_back(mark);
+    }
+    return marks;
 }
 
 } // namespace tarvo

@@ -21,13 +21,19 @@ std::vector<ReferenceTrace> GraphReferenceTraces(const ReferenceSweep &reference
 std::vector<ReferenceTrace> SmithReferenceTraces(const ReferenceSweep &reference);
 
 // Marks on the graph of a parameter: the lowest SWR at its frequency (ringed on series 0),
-// and on the SWR graph each 2.0 crossing the sweep reached.
+// each resonance where X = 0 (ringed on the zero of X or the phase, where the graph has one),
+// and on the SWR graph each 2.0 crossing the sweep reached. A resonance near the lowest SWR
+// shares its label, so that the two are not drawn over each other.
 std::vector<ChartMark> GraphMarks(const SwrSummary &summary, const SweepDataSet &data,
-                                  int parameterIndex);
-// The lowest SWR ringed on the Smith chart.
-std::vector<ChartMark> SmithMarks(const SwrSummary &summary, const SweepDataSet &data);
+                                  int parameterIndex,
+                                  const std::vector<ZeroReactance> &zeroReactance = {});
+// The lowest SWR and each resonance ringed on the Smith chart.
+std::vector<ChartMark> SmithMarks(const SwrSummary &summary, const SweepDataSet &data,
+                                  const std::vector<ZeroReactance> &zeroReactance = {});
 
 // The label of the lowest-SWR mark: "14.150 MHz  SWR 1.05".
-QString ResonanceLabel(const SwrReading &minimum);
+QString ResonanceLabel(const SwrMinimum &minimum);
+// The label of a resonance mark: "X = 0 at 14.150 MHz, R 45.2 Ω".
+QString ZeroReactanceLabel(const ZeroReactance &zero);
 
 } // namespace tarvo

@@ -33,6 +33,10 @@ bool frmMain::LoadComparison(const QString &path) {
     Comparison = std::move(loaded);
     mnuClearCompare->setEnabled(true);
     RedrawChart();
+    const double low = std::min(GraphXValue(Sweep, 0), GraphXValue(Sweep, Sweep.PointCount - 1));
+    const double high = std::max(GraphXValue(Sweep, 0), GraphXValue(Sweep, Sweep.PointCount - 1));
+    if (const auto note = OutsideRangeNote(*Comparison, low, high))
+        ShowMessage(*note);
     return true;
 }
 
@@ -40,7 +44,7 @@ void frmMain::mnuCompare_Click() {
     PausePoll();
     const QString path = QFileDialog::getOpenFileName(
         this, QStringLiteral("Compare with"), QString(),
-        QStringLiteral("Saved sweeps (*.csv *.s1p *.S1P);;All files (*)"));
+        QStringLiteral("Saved sweeps (*.csv *.s1p *.S1P *.ts *.TS);;All files (*)"));
     if (!path.isEmpty())
         LoadComparison(path);
     ResumePoll();

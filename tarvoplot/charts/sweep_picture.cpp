@@ -37,9 +37,12 @@ void ApplyChartOverlays(GraphWidget &graph, SmithChartWidget &smith, const Sweep
                         const ReferenceSweep *comparison, int parameterIndex, bool sweepFinished) {
     const int p = parameterIndex;
     // Marks belong to a finished sweep; while one runs, its lowest point may still come.
-    const auto summary = sweepFinished ? SummariseSwr(SweepReadings(data)) : std::nullopt;
-    graph.setChartMarks(summary ? GraphMarks(*summary, data, p) : std::vector<ChartMark>{});
-    smith.setChartMarks(summary ? SmithMarks(*summary, data) : std::vector<ChartMark>{});
+    const std::vector<SwrReading> readings =
+        sweepFinished ? SweepReadings(data) : std::vector<SwrReading>{};
+    const auto summary = SummariseSwr(readings);
+    const std::vector<ZeroReactance> zeros = FindZeroReactance(readings);
+    graph.setChartMarks(summary ? GraphMarks(*summary, data, p, zeros) : std::vector<ChartMark>{});
+    smith.setChartMarks(summary ? SmithMarks(*summary, data, zeros) : std::vector<ChartMark>{});
 
     graph.setReferenceTraces(comparison ? GraphReferenceTraces(*comparison, p)
                                         : std::vector<ReferenceTrace>{});

@@ -53,3 +53,12 @@ constexpr size_t MaxReferencePoints = 100000;
 ReferencePoint ReferencePointFromImpedance(double mhz, double r, double x);
 
 } // namespace tarvo
+
+namespace tarvo {
+
+// What to tell the user when a comparison lies wholly outside lowMhz to highMhz, the
+// frequencies the chart shows: its trace would draw nothing there. Nothing when it reaches in.
+std::optional<QString> OutsideRangeNote(const ReferenceSweep &reference, double lowMhz,
+                                        double highMhz);
+
+} // namespace tarvo

@@ -11,21 +11,30 @@ namespace tarvo {
 
 namespace {
 
-bool LooksLikeTouchstone(const QString &fileName, QByteArrayView text) {
-    if (fileName.endsWith(QStringLiteral(".s1p"), Qt::CaseInsensitive))
-        return true;
+// The first character that is not blank: "!", "#" and "[" open Touchstone files only.
+char FirstMark(QByteArrayView text) {
     for (const TextLine &line : SplitLines(text.first(std::min<qsizetype>(text.size(), 4096)))) {
         const QByteArrayView content = Trimmed(line.text);
         if (!content.isEmpty())
-            return content.front() == '!' || content.front() == '#';
+            return content.front();
     }
-    return false;
+    return 0;
 }
 
 } // namespace
 
 SweepFileRead ReadSweepText(const QString &fileName, QByteArrayView text) {
-    return LooksLikeTouchstone(fileName, text) ? ReadTouchstone(text) : ReadSweepCsv(text);
+    const char mark = FirstMark(text);
+    const auto ports = TouchstonePortsFromName(fileName);
+    // A Touchstone 2 file says its port count itself; an older one only by its name.
+    if (ports && *ports != 1 && mark != '[' && !text.isEmpty())
+        return SweepFileFailure(0, QStringLiteral("a %1-port file: only one-port sweeps can be "
+                                                  "compared")
+                                       .arg(*ports));
+    const bool touchstone = ports ||
+                            fileName.endsWith(QStringLiteral(".ts"), Qt::CaseInsensitive) ||
+                            mark == '!' || mark == '#' || mark == '[';
+    return touchstone ? ReadTouchstone(text) : ReadSweepCsv(text);
 }
 
 QString SweepFileMessage(const QString &fileName, const SweepFileError &error) {

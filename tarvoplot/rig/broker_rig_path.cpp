@@ -65,34 +65,22 @@ qelbridge::QelManHandle *BrokerRigPath::readRig() {
     return link.rig.get();
 }
 
-std::optional<QVariant> BrokerRigPath::rigProperty(const char *name) {
+std::optional<qelbridge::PttReport> BrokerRigPath::readReport() {
     QelBrokerLink *link = m_engine.BrokerLink.get();
     // A broker that has failed a call once costs no further bound: only the unkey goes out.
     if (!link || !link->rig || m_brokerDown)
         return std::nullopt;
-    auto &rig = link->rig->rig();
-    QDBusMessage get = QDBusMessage::createMethodCall(
-        rig.service(), rig.path(), QStringLiteral("org.freedesktop.DBus.Properties"),
-        QStringLiteral("Get"));
-    get << rig.interface() << QString::fromLatin1(name);
-    const QDBusMessage reply = rig.connection().call(get, QDBus::Block, qelbridge::kCallTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        // A broker without this member answers at once; one that does not answer is down.
-        const QString error = reply.errorName();
-        if (!error.startsWith(u"org.freedesktop.DBus.Error.UnknownProperty") &&
-            !error.startsWith(u"org.freedesktop.DBus.Error.InvalidArgs") &&
-            !error.startsWith(u"org.qelbridge.Error"))
-            m_brokerDown = true;
-        return std::nullopt;
-    }
-    return reply.arguments().constFirst().value<QDBusVariant>().variant();
+    std::optional<qelbridge::PttReport> report = link->rig->readPttReport();
+    if (!report)
+        m_brokerDown = true;
+    return report;
 }
 
 std::optional<uint> BrokerRigPath::pttReports() {
-    const std::optional<QVariant> count = rigProperty("PTTReport");
-    if (!count)
+    const std::optional<qelbridge::PttReport> report = readReport();
+    if (!report)
         return std::nullopt;
-    return count->toUInt();
+    return report->count;
 }
 
 bool BrokerRigPath::Prepare() {
@@ -136,21 +124,19 @@ TransmitReading BrokerRigPath::awaitReport(std::optional<uint> reportsBefore, in
     TransmitReading last{TransmitReading::Unknown,
                          QStringLiteral("the rig-control program has not reported PTT since")};
     for (;;) {
-        const std::optional<QVariant> ptt = rigProperty("PTT");
-        if (!ptt)
+        const std::optional<qelbridge::PttReport> report = readReport();
+        if (!report)
             return {TransmitReading::Unknown, QStringLiteral("the broker does not answer")};
-        const std::optional<QVariant> present = rigProperty("RigControl");
-        if (present && present->toInt() == 0)
+        if (!report->rigControl)
             return {TransmitReading::Unknown,
                     QStringLiteral("no rig-control program is on the broker")};
-        const std::optional<uint> reports = pttReports();
-        // A broker that keeps no count: its PTT is all there is to go by.
-        const bool fresh = !reportsBefore || !reports || *reports != *reportsBefore;
-        if (fresh) {
-            last = {ptt->toInt() == qelbridge::qelPTTTX ? TransmitReading::Transmit
-                                                        : TransmitReading::Receive,
-                    QStringLiteral("the rig-control program's PTT report")};
-            if (ptt->toInt() == expected)
+        if (!reportsBefore || report->count != *reportsBefore) {
+            const TransmitReading::State state =
+                report->ptt == qelbridge::qelPTTTX   ? TransmitReading::Transmit
+                : report->ptt == qelbridge::qelPTTRX ? TransmitReading::Receive
+                                                     : TransmitReading::Unknown;
+            last = {state, QStringLiteral("the rig-control program's PTT report")};
+            if (report->ptt == expected)
                 return last;
         }
         if (patience.hasExpired())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qelbridge/interface/qelbridge_client.h"
 #include "tarvoplot/sweep/rig_path.h"
 
 #include <QDBusPendingReply>
@@ -7,9 +8,6 @@
 #include <QVariant>
 #include <optional>
 
-namespace qelbridge {
-class QelManHandle;
-}
 
 namespace tarvo {
 
@@ -39,8 +37,9 @@ private:
     // BrokerRig = BrokerLink.QelMan, replacing (and so releasing) the previous reference.
     qelbridge::QelManHandle *readRig();
     bool keyLine(int ptt);
-    // A property of the rig object read with the call bound; nothing when it cannot be read.
-    std::optional<QVariant> rigProperty(const char *name);
+    // PTT, its report count and whether a rig-control program is there, read with the call
+    // bound; nothing when the broker does not answer.
+    std::optional<qelbridge::PttReport> readReport();
     // Waits up to the allowance for a PTT report made after `reportsBefore` reports.
     TransmitReading awaitReport(std::optional<uint> reportsBefore, int expected);
     std::optional<uint> pttReports();

@@ -1,5 +1,6 @@
 #include "tarvoplot/rig/hamlib_rig_path.h"
 
+#include "platform/hamlib/hamlib_messages.h"
 #include "platform/serial/port_map.h"
 #include "tarvoplot/rig/rig_commands.h"
 #include "tarvoplot/sweep/sweep_engine.h"
@@ -37,6 +38,10 @@ HamlibRigPath::~HamlibRigPath() {
 
 bool HamlibRigPath::Prepare() {
     const StationSettings station = m_engine.settings();
+    if (const QString problem = HamlibRigSettingProblem(station.hamlibRig); !problem.isEmpty()) {
+        m_engine.tell(problem);
+        return false;
+    }
     HamlibRadioSettings settings;
     settings.model = station.hamlibRig;
     m_port = HamlibPortPath(station.hamlibPort, PortMap(m_engine.configDir()));
@@ -68,20 +73,45 @@ bool HamlibRigPath::check(bool ok, const QString &error) {
 
 bool HamlibRigPath::SetFreqMode(double tunedMHz) {
     // Whole Hz by the same rule as every other path.
+    const qint64 hertz = RigHertz(tunedMHz);
     QString error;
-    if (!check(m_radio.setFrequency(RigHertz(tunedMHz), &error), error))
+    if (!check(m_radio.setFrequency(hertz, &error), error) ||
+        !check(m_radio.setMode(m_mode, &error), error))
         return false;
-    return check(m_radio.setMode(m_mode, &error), error);
+    // A wrong model, speed or port shows here, before anything is keyed: the radio ignored
+    // the command, or answers something Hamlib reads as another frequency.
+    const ReadBack<qint64> reported = m_radio.readFrequency();
+    if (reported.status == ReadBackStatus::Failed)
+        return check(false, QStringLiteral("read the frequency back (%1)").arg(reported.detail));
+    if (reported.reported() && !RadioTookFrequency(hertz, reported.value)) {
+        if (m_failure.isEmpty())
+            m_failure = RadioDidNotTakeFrequencyMessage(hertz, reported.value);
+        return false;
+    }
+    return true;
+}
+
+bool HamlibRigPath::keyAndConfirm(bool transmit) {
+    QString error;
+    if (!check(m_radio.setPtt(transmit, &error), error))
+        return false;
+    // Where the backend can say, the radio's own word on the key; where it cannot (a dummy, a
+    // line-keyed PTT) the sweep goes on and the end of the sweep says what it could not check.
+    const ReadBack<bool> ptt = m_radio.readPtt();
+    if (ptt.status == ReadBackStatus::Failed)
+        return check(false, QStringLiteral("read PTT back (%1)").arg(ptt.detail));
+    if (ptt.reported() && ptt.value != transmit)
+        return check(false, transmit ? QStringLiteral("key the radio (it reports receive)")
+                                     : QStringLiteral("unkey the radio (it reports transmit)"));
+    return true;
 }
 
 bool HamlibRigPath::Transmit() {
-    QString error;
-    return check(m_radio.setPtt(true, &error), error);
+    return keyAndConfirm(true);
 }
 
 bool HamlibRigPath::Receive() {
-    QString error;
-    return check(m_radio.setPtt(false, &error), error);
+    return keyAndConfirm(false);
 }
 
 void HamlibRigPath::Unkey() {
@@ -94,12 +124,10 @@ void HamlibRigPath::Unkey() {
 TransmitReading HamlibRigPath::ReadTransmitState() {
     if (!m_radio.isOpen())
         return {TransmitReading::Unknown, QStringLiteral("the rig is not open")};
-    QString error;
-    const std::optional<bool> ptt = m_radio.ptt(&error);
-    if (!ptt)
-        return {TransmitReading::Unknown,
-                QStringLiteral("Hamlib could not read PTT back: %1").arg(error)};
-    return {*ptt ? TransmitReading::Transmit : TransmitReading::Receive,
+    const ReadBack<bool> ptt = m_radio.readPtt();
+    if (!ptt.reported())
+        return {TransmitReading::Unknown, ptt.detail};
+    return {ptt.value ? TransmitReading::Transmit : TransmitReading::Receive,
             QStringLiteral("Hamlib's PTT")};
 }
 

@@ -40,6 +40,8 @@ public:
 
 private:
     bool check(bool ok, const QString &error);
+    // Sets PTT and reads it back where the backend can tell.
+    bool keyAndConfirm(bool transmit);
 
     SweepEngine &m_engine;
     HamlibRadio m_radio;

@@ -2,6 +2,7 @@
 
 #include "platform/export/widget_export.h"
 #include "platform/signals/quit_on_signals.h"
+#include "tarvoplot/charts/graph_model.h"
 #include "tarvoplot/charts/sweep_picture.h"
 #include "tarvoplot/compare/sweep_file.h"
 #include "tarvoplot/rig/control_paths.h"
@@ -122,6 +123,11 @@ int RunBatchSweep(const CommandLine &options) {
         comparison = LoadReferenceSweep(options.comparePath, &message);
         if (!comparison)
             return failWith(message);
+        // A warning, not a failure: the sweep is still worth making.
+        const double low = std::min(sweep.StartFreq, GraphXValue(sweep, sweep.PointCount - 1));
+        const double high = std::max(sweep.StartFreq, GraphXValue(sweep, sweep.PointCount - 1));
+        if (const auto note = OutsideRangeNote(*comparison, low, high))
+            tell(*note);
     }
 
     bool stoppedBySignal = false;
@@ -134,11 +140,11 @@ int RunBatchSweep(const CommandLine &options) {
     if (result.ran && !result.failed && settings.stored.Sign.value_or(0) == 1)
         sweep.SignPass();
 
-    // What the sweep found, whether or not it ran to its last point.
-    if (const auto summary = SummariseSwr(SweepReadings(sweep))) {
-        std::printf("%s\n", qPrintable(SwrSummaryLine(*summary)));
-        std::fflush(stdout);
-    }
+    // What the sweep found, whether or not it ran to its last point: the summary line, then
+    // each resonance.
+    for (const QString &line : SweepSummaryLines(sweep))
+        std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
     const int attempted = sweep.AttemptedCount();
     const int measured = sweep.MeasuredPointCount();
     const bool failed = result.failed || result.carrierUnconfirmed || !result.ran;

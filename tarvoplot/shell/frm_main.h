@@ -172,6 +172,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     int menuBarHeight() const;
@@ -186,6 +187,16 @@ private:
     void ReadSettingsFile();
     void ApplySettings();
     StoredSettings CurrentSettings() const;
+    // Says once that config.ini holds nothing to restore, and remembers the settings as started
+    // so that closing does not write over the file unless the user changed one.
+    void TellNoSettings();
+    // The chart takes the room the window has beyond its mode's design size; the controls below
+    // it keep their order and places, moved down with the chart's bottom edge.
+    void LayOutControls();
+    // How many pixels the chart area is taller and wider than designed.
+    QSize ChartGrowth() const;
+    // The outer height of a mode whose chart is grown by that many pixels.
+    double ModeHeightTwips(bool setup, int chartGrowth) const;
 
     void Combo3_Click();
     void chkVersion_Click();
@@ -237,6 +248,12 @@ private:
     double m_outerHeightTwips = 0;
     double m_leftTwips = -1;
     double m_topTwips = -1;
+    // Setup mode shows the settings rows under the readouts; Normal mode keeps them out of sight.
+    bool m_setupMode = true;
+    // The settings as started from a config.ini that held none; closing leaves that file alone
+    // while nothing differs from them.
+    std::optional<StoredSettings> m_settingsAsFound;
+    bool m_toldNoSettings = false;
 };
 
 } // namespace tarvo

@@ -27,10 +27,14 @@ QFont arial(double points) {
     return f;
 }
 
+// Where each control lies in the window as designed; the layout moves it from there.
+constexpr char DesignGeometryProperty[] = "designGeometry";
+
 template <typename W> W *place(QWidget *parent, W *w, const char *name, QRect twips) {
     w->setParent(parent);
     w->setObjectName(QString::fromLatin1(name));
     w->setGeometry(twips);
+    w->setProperty(DesignGeometryProperty, twips);
     return w;
 }
 
@@ -68,6 +72,7 @@ QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, Q
     // Arial's metrics here run a few pixels wider than the boxes were drawn for; let a caption
     // use the free space to its right rather than lose its last letters.
     box->resize(std::max(r.width(), box->sizeHint().width()), r.height());
+    box->setProperty(DesignGeometryProperty, box->geometry());
     return box;
 }
 
@@ -189,6 +194,25 @@ void frmMain::CreateControls() {
 
     // The chart not shown for the restored parameter is hidden at start-up.
     PepsoLite1->hide();
+}
+
+void frmMain::LayOutControls() {
+    if (!centralWidget())
+        return;
+    const QSize grown = ChartGrowth();
+    for (QWidget *control : centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const QVariant design = control->property(DesignGeometryProperty);
+        if (!design.isValid())
+            continue;
+        QRect r = design.toRect();
+        // Both charts share the area above the rows; everything else keeps its place under it,
+        // so in Normal mode the settings rows stay below the window's edge however tall it is.
+        if (control == PesgoLite1 || control == PepsoLite1)
+            r.setSize(r.size() + grown);
+        else
+            r.translate(0, grown.height());
+        control->setGeometry(r);
+    }
 }
 
 void frmMain::CreateMenus() {

@@ -24,10 +24,10 @@
 namespace tarvo {
 
 namespace {
-constexpr double NormalHeightTwips = 8780;
-constexpr double SetupHeightTwips = 10125;
-constexpr double DesignClientWidthTwips = 8670;
-constexpr double DesignClientHeightTwips = 9435;
+// The stored heights are outer heights of the original window: title bar, borders and menu bar
+// included. A fixed allowance for those keeps the visible client area as designed (Normal mode
+// ends just below the Stop button) whatever decorations the window manager adds here.
+constexpr double NominalFrameTwips = 810;
 
 const QString HelpText =
     QStringLiteral(" For help, check the Software section of the appropriate manual at "
@@ -49,9 +49,13 @@ frmMain::frmMain(ShellEnvironment environment, QWidget *parent)
     ConnectHandlers();
     ConnectEngine();
 
-    setFixedWidth(TwipsToPixels(DesignClientWidthTwips));
+    // The user may make the window larger; the chart takes the room. Below the design size the
+    // window keeps Normal mode's rows whole.
+    setMinimumSize(TwipsToPixels(DesignClientWidthTwips),
+                   menuBarHeight() + TwipsToPixels(NormalHeightTwips - NominalFrameTwips));
     resize(TwipsToPixels(DesignClientWidthTwips),
            menuBarHeight() + TwipsToPixels(DesignClientHeightTwips));
+    LayOutControls();
     // The poll runs from creation; it does nothing until the meter port opens.
     PushStationSettings();
     m_station->post([](SweepEngine &e) { e.Timer1->start(); });
@@ -90,11 +94,6 @@ void frmMain::StartUp() {
     OpenMeterPort();
 }
 
-// The stored heights are outer heights of the original window: title bar, borders and menu bar
-// included. A fixed allowance for those keeps the visible client area as designed (Normal mode
-// ends just below the Stop button) whatever decorations the window manager adds here.
-constexpr double NominalFrameTwips = 810;
-
 int frmMain::menuBarHeight() const {
     return menuBar()->sizeHint().height();
 }
@@ -110,8 +109,32 @@ double frmMain::outerHeightTwips() const {
 
 void frmMain::setOuterHeightTwips(double twips) {
     const int client = std::max(0, TwipsToPixels(twips - NominalFrameTwips));
-    resize(width(), menuBarHeight() + client);
+    resize(width(), std::max(minimumHeight(), menuBarHeight() + client));
     m_outerHeightTwips = twips;
+    LayOutControls();
+}
+
+// Setup mode grows from the designed client area, which is a few pixels taller than its own
+// height shows; Normal mode from its height.
+QSize frmMain::ChartGrowth() const {
+    const int designClientHeight = m_setupMode
+                                       ? TwipsToPixels(DesignClientHeightTwips)
+                                       : TwipsToPixels(NormalHeightTwips - NominalFrameTwips);
+    return QSize(std::max(0, width() - TwipsToPixels(DesignClientWidthTwips)),
+                 std::max(0, height() - menuBarHeight() - designClientHeight));
+}
+
+double frmMain::ModeHeightTwips(bool setup, int chartGrowth) const {
+    if (!setup)
+        return NormalHeightTwips + PixelsToTwips(chartGrowth);
+    return chartGrowth > 0
+               ? DesignClientHeightTwips + NominalFrameTwips + PixelsToTwips(chartGrowth)
+               : SetupHeightTwips;
+}
+
+void frmMain::resizeEvent(QResizeEvent *event) {
+    QMainWindow::resizeEvent(event);
+    LayOutControls();
 }
 
 void frmMain::KeepOnScreen() {
@@ -128,7 +151,11 @@ void frmMain::KeepOnScreen() {
     const int tallestOwn =
         frameExtra + menuBarHeight() + TwipsToPixels(SetupHeightTwips - NominalFrameTwips);
     const QRect frame(pos(), QSize(frameGeometry().width(), frameGeometry().height()));
-    const QRect placed = PlaceOnScreens(frame, available, tallestOwn);
+    const QRect placed =
+        PlaceOnScreens(frame, available, tallestOwn,
+                       frameGeometry().width() - width() + TwipsToPixels(DesignClientWidthTwips));
+    if (placed.width() != frame.width())
+        resize(placed.width() - (frameGeometry().width() - width()), height());
     if (placed.height() != frame.height())
         setOuterHeightTwips(PixelsToTwips(placed.height() - frameExtra - menuBarHeight()) +
                             NominalFrameTwips);
@@ -139,15 +166,20 @@ void frmMain::KeepOnScreen() {
     }
 }
 
+// Each mode sets its own height, and a chart the user made larger stays as large.
 void frmMain::mnuNormal_Click() {
-    setOuterHeightTwips(NormalHeightTwips);
+    const int grown = ChartGrowth().height();
+    m_setupMode = false;
+    setOuterHeightTwips(ModeHeightTwips(false, grown));
     const bool wasChecked = mnuNormal->isChecked();
     mnuNormal->setChecked(!wasChecked);
     mnuDiag->setChecked(wasChecked);
 }
 
 void frmMain::mnuDiag_Click() {
-    setOuterHeightTwips(SetupHeightTwips);
+    const int grown = ChartGrowth().height();
+    m_setupMode = true;
+    setOuterHeightTwips(ModeHeightTwips(true, grown));
     const bool wasChecked = mnuDiag->isChecked();
     mnuDiag->setChecked(!wasChecked);
     mnuNormal->setChecked(wasChecked);

@@ -1,11 +1,13 @@
 // Reading, applying and writing config.ini.
 #include "tarvoplot/shell/frm_main.h"
 #include "tarvoplot/shell/twips.h"
+#include "tarvoplot/shell/window_placement.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <cstdio>
@@ -18,6 +20,19 @@ const QString SettingsNotSaved =
     QStringLiteral("The settings could not be saved to %1: %2.\n"
                    "The file keeps what it held; your choices stay in use until Tarvo Plot "
                    "closes.");
+
+const QString NoSettingsInFile =
+    QStringLiteral("%1 %2.\n"
+                   "Tarvo Plot starts with its first-start settings and leaves the file as it "
+                   "is until you change a setting.");
+
+// Where the window is placed is the window manager's business as much as the user's; it is
+// no change of a setting.
+bool SameApartFromPlace(StoredSettings a, StoredSettings b) {
+    a.Left = b.Left;
+    a.Top = b.Top;
+    return a == b;
+}
 
 void applyCheck(QCheckBox *box, const std::optional<int16_t> &state) {
     if (state)
@@ -56,6 +71,21 @@ void frmMain::ReadSettingsFile() {
 void frmMain::RestoreSettings() {
     ReadSettingsFile();
     ApplySettings();
+    // A folder in its place is told of when a write fails.
+    if (!m_unsavedSettings && DecodeSettings(SettingValuesSlots) == StoredSettings() &&
+        QFileInfo(configFilePath()).isFile())
+        TellNoSettings();
+}
+
+void frmMain::TellNoSettings() {
+    if (m_toldNoSettings)
+        return;
+    m_toldNoSettings = true;
+    m_settingsAsFound = CurrentSettings();
+    const QFileInfo file(configFilePath());
+    const QString why = file.isReadable() ? QStringLiteral("holds no settings Tarvo Plot can read")
+                                          : QStringLiteral("cannot be read");
+    ShowMessage(NoSettingsInFile.arg(QDir::toNativeSeparators(file.filePath()), why));
 }
 
 void frmMain::ApplySettings() {
@@ -67,14 +97,19 @@ void frmMain::ApplySettings() {
     }
     if (s.ComPort && !MeterPortOpen)
         MeterPortNumber = *s.ComPort;
-    if (s.Height)
-        setOuterHeightTwips(*s.Height);
-    if (s.Left || s.Top || s.Height)
-        KeepOnScreen();
     if (s.MnuNormal)
         mnuNormal->setChecked(*s.MnuNormal);
     if (s.MnuDiag)
         mnuDiag->setChecked(*s.MnuDiag);
+    m_setupMode =
+        StoredModeIsSetup(s.Height, mnuNormal->isChecked(), mnuDiag->isChecked(), m_setupMode);
+    if (s.Width)
+        resize(std::max(TwipsToPixels(*s.Width), minimumWidth()), height());
+    if (s.Height)
+        setOuterHeightTwips(*s.Height);
+    LayOutControls();
+    if (s.Left || s.Top || s.Height || s.Width)
+        KeepOnScreen();
     applyIndex(Combo2, s.ParameterIndex);
     applyText(Combo6, s.ControlProgram);
     applyIndex(Combo4, s.XmitModeIndex);
@@ -114,11 +149,19 @@ StoredSettings frmMain::CurrentSettings() const {
     s.Version = checkState(chkVersion);
     s.HamlibRig = HamlibRig;
     s.HamlibPort = HamlibPort;
+    // A window of the designed width writes the file as it always was.
+    if (width() != TwipsToPixels(DesignClientWidthTwips))
+        s.Width = PixelsToTwips(width());
     return s;
 }
 
 void frmMain::SaveSettings() {
     const StoredSettings current = CurrentSettings();
+    // A file that held nothing readable may be one the user means to mend by hand; closing
+    // without a change leaves it as it is.
+    if (m_closing && m_settingsAsFound && SameApartFromPlace(current, *m_settingsAsFound))
+        return;
+    m_settingsAsFound.reset();
     QString error;
     if (WriteSettingsFile(configFilePath(), current, &error)) {
         m_unsavedSettings.reset();

@@ -61,8 +61,12 @@ std::optional<QString> boxText(const std::optional<QString> &text) {
 std::optional<int> modelNumber(const std::optional<QString> &text) {
     if (!text)
         return std::nullopt;
+    // Zero and negative numbers are kept: the Hamlib path names them as no model, where a
+    // silent fall-back to rigctld would sweep some other radio.
+    if (!StartsWithNumber(*text))
+        return std::nullopt;
     const double v = std::nearbyint(LeadingNumber(*text));
-    if (!(v >= 1 && v <= 1.0e9))
+    if (!(v >= -1.0e9 && v <= 1.0e9))
         return std::nullopt;
     return static_cast<int>(v);
 }
@@ -98,7 +102,7 @@ const std::array<QString, SettingLineCount> &SettingKeys() {
         "Position-Left", "Position-Top", "ComPort",     "Height",     "mnuNormal",
         "mnuDiag",       "ListIndex",    "ListIndex",   "Sign",       "Spline",
         "Sample",        "CTRL",         "RigBaudRate", "RigComPort", "BandEdgeCorrection",
-        "Version",       "HamlibRig",    "HamlibPort"};
+        "Version",       "HamlibRig",    "HamlibPort",  "Width"};
     return keys;
 }
 
@@ -108,13 +112,16 @@ SettingValues ParseSettingsText(const QByteArray &content) {
     int cursor = 0;
     qsizetype start = 0;
     while (start < content.size() && cursor < SettingSlotCount) {
-        qsizetype end = content.indexOf('\n', start);
-        if (end < 0)
-            end = content.size();
-        QByteArray raw = content.mid(start, end - start);
+        // A line ends at CR LF, LF or a lone CR (old Macintosh editors).
+        qsizetype end = start;
+        while (end < content.size() && content[end] != '\n' && content[end] != '\r')
+            ++end;
+        const QByteArray raw = content.mid(start, end - start);
         start = end + 1;
-        if (raw.endsWith('\r'))
-            raw.chop(1);
+        if (end + 1 < content.size() && content[end] == '\r' && content[end + 1] == '\n')
+            ++start;
+        if (raw.isEmpty())
+            continue;
         QString line = QString::fromLatin1(raw);
 
         qsizetype eq = line.indexOf(u'=');
@@ -171,6 +178,9 @@ StoredSettings DecodeSettings(const SettingValues &v) {
     s.Version = checkState(v[SlotVersion]);
     s.HamlibRig = modelNumber(v[SlotHamlibRig]);
     s.HamlibPort = boxText(v[SlotHamlibPort]);
+    s.Width = twips(v[SlotWidth]);
+    if (s.Width && *s.Width <= 0)
+        s.Width.reset();
     return s;
 }
 
@@ -207,6 +217,8 @@ QByteArray EncodeSettings(const StoredSettings &s) {
     line(SlotVersion, num(s.Version, 0));
     line(SlotHamlibRig, QByteArray::number(s.HamlibRig.value_or(DefaultHamlibRig)));
     line(SlotHamlibPort, s.HamlibPort.value_or(DefaultHamlibPort).toLatin1());
+    if (s.Width && *s.Width > 0)
+        line(SlotWidth, twipsText(*s.Width));
     return out;
 }
 

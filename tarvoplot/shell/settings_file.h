@@ -8,11 +8,11 @@
 
 namespace tarvo {
 
-// config.ini: sixteen key=value lines, CR LF, in a fixed order, then the Hamlib rig's two.
-// Older copies of the program read the first sixteen by position and never use the slots after
-// them, so the two extra lines cost them nothing; a file without them reads as before.
-// Slots 18 to 20 exist for files with further lines and are never used.
-constexpr int SettingLineCount = 18;
+// config.ini: sixteen key=value lines, CR LF, in a fixed order, then the Hamlib rig's two and
+// the window's width. Older copies of the program read the first sixteen by position and never
+// use the slots after them, so the extra lines cost them nothing; a file without them reads as
+// before. Slots 19 and 20 exist for files with further lines and are never used.
+constexpr int SettingLineCount = 19;
 constexpr int SettingSlotCount = 21;
 
 enum SettingSlot {
@@ -34,6 +34,7 @@ enum SettingSlot {
     SlotVersion,
     SlotHamlibRig,
     SlotHamlibPort,
+    SlotWidth,
 };
 
 // The Hamlib rig when config.ini names none: the network link to rigctld on this machine.
@@ -46,9 +47,11 @@ const std::array<QString, SettingLineCount> &SettingKeys();
 // The raw text of each slot as read; an absent slot was not in the file (or not readable).
 using SettingValues = std::array<std::optional<QString>, SettingSlotCount>;
 
-// Splits a file into slots. Lines are matched to their setting by key, so a line left out
-// (a negative window position is never written) does not shift later values; lines whose key
-// is unknown fall back to their position. Lines without "=" hold their place and give nothing.
+// Splits a file into slots. Lines may end in CR LF, LF or CR alone; empty lines are skipped.
+// Lines are matched to their setting by key, so a line left out (a negative window position is
+// never written) does not shift later values; lines whose key is unknown fall back to their
+// position. Lines without "=" hold their place and give nothing. Of the two "ListIndex" lines
+// the first is the Parameters list's and the second the XMIT Mode's.
 SettingValues ParseSettingsText(const QByteArray &content);
 
 // The settings as the window applies them. An absent value keeps the control's initial state.
@@ -69,8 +72,9 @@ struct StoredSettings {
     std::optional<QString> RigComPort;     // Combo8 text
     std::optional<int16_t> BandEdge;       // ChkEdge state
     std::optional<int16_t> Version;        // chkVersion state
-    std::optional<int> HamlibRig;          // Hamlib's model number, above 0
+    std::optional<int> HamlibRig;          // Hamlib's model number as stored (0 or less: none)
     std::optional<QString> HamlibPort;     // port-map name, device path or host:port
+    std::optional<double> Width;           // twips, the window's width
 
     friend bool operator==(const StoredSettings &, const StoredSettings &) = default;
 };

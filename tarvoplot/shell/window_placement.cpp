@@ -31,7 +31,21 @@ qint64 overlapArea(const QRect &a, const QRect &b) {
 
 } // namespace
 
-QRect PlaceOnScreens(const QRect &frame, const QList<QRect> &available, int tallestOwnHeight) {
+bool StoredModeIsSetup(std::optional<double> heightTwips, bool normalChecked, bool diagChecked,
+                       bool current) {
+    if (heightTwips == NormalHeightTwips)
+        return false;
+    if (heightTwips == SetupHeightTwips)
+        return true;
+    if (normalChecked != diagChecked)
+        return diagChecked;
+    if (heightTwips)
+        return *heightTwips >= (NormalHeightTwips + SetupHeightTwips) / 2;
+    return current;
+}
+
+QRect PlaceOnScreens(const QRect &frame, const QList<QRect> &available, int tallestOwnHeight,
+                     int designWidth) {
     if (available.isEmpty())
         return frame;
     QRect area = available.first();
@@ -46,9 +60,12 @@ QRect PlaceOnScreens(const QRect &frame, const QList<QRect> &available, int tall
 
     QRect placed = frame;
     const int tallest = std::max(area.height(), tallestOwnHeight);
-    const bool shortened = placed.height() > tallest;
-    if (shortened)
+    const int widest = std::max(area.width(), designWidth);
+    const bool shortened = placed.height() > tallest || placed.width() > widest;
+    if (placed.height() > tallest)
         placed.setHeight(tallest);
+    if (placed.width() > widest)
+        placed.setWidth(widest);
     if (!shortened && reachable(placed, available))
         return placed;
 

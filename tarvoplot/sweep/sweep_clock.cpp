@@ -44,6 +44,12 @@ qint64 WallClock::wholeSeconds() {
     return QDateTime::currentSecsSinceEpoch();
 }
 
+qint64 WallClock::monotonicMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 void WallClock::serveEventsUntilNextSecond(const StopFlag &stop) {
     // Sleep in the event loop rather than spin: the meter poll and the links' signals still run,
     // and the loop wakes when the second turns over or a stop is requested.

@@ -37,6 +37,8 @@ public:
     virtual bool sleep(int ms, const StopFlag &stop) = 0;
     // Wall-clock seconds since the epoch.
     virtual qint64 wholeSeconds() = 0;
+    // Milliseconds of a clock that never goes back, for the time a call took.
+    virtual qint64 monotonicMs() = 0;
     // Serves the sweep thread's events until the next whole second starts or a stop comes.
     virtual void serveEventsUntilNextSecond(const StopFlag &stop) = 0;
 };
@@ -46,6 +48,7 @@ class WallClock : public SweepClock {
 public:
     bool sleep(int ms, const StopFlag &stop) override;
     qint64 wholeSeconds() override;
+    qint64 monotonicMs() override;
     void serveEventsUntilNextSecond(const StopFlag &stop) override;
 };
 

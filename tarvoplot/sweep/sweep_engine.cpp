@@ -28,6 +28,10 @@ const QString NoCarrier =
 // that does not transmit.
 constexpr int UnpoweredReadsBeforeGivingUp = 3;
 
+int remainingMs(int waitMs, qint64 spentMs) {
+    return static_cast<int>(std::max<qint64>(0, waitMs - std::max<qint64>(0, spentMs)));
+}
+
 QString withoutFinalStop(QString text) {
     while (text.endsWith(u'.'))
         text.chop(1);
@@ -196,12 +200,15 @@ void SweepEngine::runPoints(RigPath &path, const SweepDataSet &plan, SweepResult
             return;
         }
         m_keyMayBeOn = true; // from here the command may reach the radio, failed or not
+        const qint64 keyStarted = m_clock->monotonicMs();
         const bool keyed = path.Transmit();
         if (!keyed && path.failureEndsSweep()) {
             fail(path, result, path.failureMessage());
             return;
         }
-        if (!m_clock->sleep(t.dwellMs, m_stop)) {
+        // The carrier has been on while the path confirmed it: that time is part of the dwell.
+        const int dwellLeft = remainingMs(t.dwellMs, m_clock->monotonicMs() - keyStarted);
+        if (!m_clock->sleep(dwellLeft, m_stop)) {
             result.stopped = true;
             return;
         }
@@ -211,6 +218,7 @@ void SweepEngine::runPoints(RigPath &path, const SweepDataSet &plan, SweepResult
             return;
         }
         const MeterValues reading = Meter;
+        const qint64 unkeyStarted = m_clock->monotonicMs();
         if (keyed) {
             if (path.Receive()) {
                 m_keyMayBeOn = false;
@@ -233,8 +241,11 @@ void SweepEngine::runPoints(RigPath &path, const SweepDataSet &plan, SweepResult
                                                                     : MSComm1->errorString()));
             return;
         }
+        // An unkey that takes its time (Hamlib's backends pause after "RX;") spends part of the
+        // pause after it; the next point keeps its place in the whole-second sample wait.
         if (t.pauseAfterUnkeyMs > 0)
-            m_clock->sleep(t.pauseAfterUnkeyMs, m_neverStops);
+            m_clock->sleep(remainingMs(t.pauseAfterUnkeyMs, m_clock->monotonicMs() - unkeyStarted),
+                           m_neverStops);
         if (!m_unkeyFailed)
             setCarrier(false);
 

@@ -40,6 +40,14 @@ SweepDataSet measuredSweep() {
     return data;
 }
 
+// The same sweep with R and X even about 14.15 MHz, where they give a perfect match: the
+// lowest point lies there exactly, whatever the meter's rounded SWR says.
+SweepDataSet markedSweep() {
+    SweepDataSet data = measuredSweep();
+    data.Resistance[3] = data.Resistance[5] = 50;
+    return data;
+}
+
 void moveTo(QWidget *surface, QPointF at) {
     QMouseEvent move(QEvent::MouseMove, at, surface->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
@@ -184,7 +192,7 @@ private slots:
         QTest::addColumn<int>("parameter");
         QTest::addColumn<int>("marks");
         QTest::addColumn<double>("ringValue");
-        QTest::newRow("SWR: lowest point and both crossings") << 2 << 3 << 1.05;
+        QTest::newRow("SWR: lowest point and both crossings") << 2 << 3 << 1.0;
         QTest::newRow("R+jX: lowest point on the resistance") << 0 << 1 << 50.0;
         QTest::newRow("Return loss") << 4 << 1 << 14.0;
         QTest::newRow("Smith has no graph marks") << 5 << 0 << 0.0;
@@ -193,7 +201,7 @@ private slots:
         QFETCH(int, parameter);
         QFETCH(int, marks);
         QFETCH(double, ringValue);
-        const SweepDataSet data = measuredSweep();
+        const SweepDataSet data = markedSweep();
         const auto summary = SummariseSwr(SweepReadings(data));
         QVERIFY(summary);
         const std::vector<ChartMark> m = GraphMarks(*summary, data, parameter);
@@ -203,7 +211,7 @@ private slots:
         QCOMPARE(m[0].Kind, ChartMarkKind::Resonance);
         QVERIFY(qAbs(m[0].X - 14.15) < 1e-9);
         QCOMPARE(m[0].Y, ringValue);
-        QCOMPARE(m[0].Text, QStringLiteral("14.150 MHz  SWR 1.05"));
+        QCOMPARE(m[0].Text, QStringLiteral("14.150 MHz  SWR 1.00"));
         if (marks == 3) {
             // 2.4 -> 1.7 crosses 4/7 of the way from 14.05; 1.8 -> 2.6 a quarter from 14.25.
             QCOMPARE(m[1].Kind, ChartMarkKind::BandEdge);
@@ -211,11 +219,56 @@ private slots:
             QCOMPARE(m[1].Y, 2.0);
             QVERIFY(qAbs(m[2].X - 14.2625) < 1e-9);
             QVERIFY(m[2].Text.startsWith(QStringLiteral("SWR 2.0 at 14.26")));
+            QVERIFY(m[2].Text.endsWith(QStringLiteral(" MHz")));
         }
     }
 
+    // Where X passes through zero: a mark ringed on the zero of X (or of the phase), and one
+    // on the real axis of the Smith chart.
+    void zeroReactanceMarks_data() {
+        QTest::addColumn<int>("parameter");
+        QTest::addColumn<int>("axis");
+        QTest::addColumn<double>("ringValue");
+        QTest::newRow("R+jX: on X") << 0 << 1 << 0.0;
+        QTest::newRow("Z & Phase: on the phase") << 1 << 1 << 0.0;
+        QTest::newRow("SWR: a line only") << 2 << 0 << qQNaN();
+    }
+    void zeroReactanceMarks() {
+        QFETCH(int, parameter);
+        QFETCH(int, axis);
+        QFETCH(double, ringValue);
+        const SweepDataSet data = markedSweep();
+        const std::vector<SwrReading> readings = SweepReadings(data);
+        const std::vector<ZeroReactance> zeros = FindZeroReactance(readings);
+        QCOMPARE(zeros.size(), size_t(1));
+        const std::vector<ChartMark> m =
+            GraphMarks(*SummariseSwr(readings), data, parameter, zeros);
+        QCOMPARE(m[1].Kind, ChartMarkKind::Resonance);
+        QCOMPARE(m[1].X, 14.15);
+        QCOMPARE(m[1].Axis, axis);
+        QCOMPARE(std::isnan(m[1].Y), std::isnan(ringValue));
+        if (!std::isnan(ringValue))
+            QCOMPARE(m[1].Y, ringValue);
+        // At the lowest SWR itself: one label says both, so none covers the other.
+        QCOMPARE(m[0].Text, QStringLiteral("14.150 MHz  SWR 1.00  \u00b7  X = 0, R 50.0 \u03a9"));
+        QVERIFY(m[1].Text.isEmpty());
+
+        const std::vector<ChartMark> smith = SmithMarks(*SummariseSwr(readings), data, zeros);
+        QCOMPARE(smith.size(), size_t(2));
+        QCOMPARE(smith[1].X, 1.0);
+        QCOMPARE(smith[1].Y, 0.0);
+        QCOMPARE(smith[0].Text, QStringLiteral("14.150 MHz  SWR 1.00  \u00b7  X = 0"));
+
+        // Far from it, a resonance has a label of its own.
+        const std::vector<ZeroReactance> far = {{14.32, 61.25}};
+        const std::vector<ChartMark> apart =
+            GraphMarks(*SummariseSwr(readings), data, parameter, far);
+        QCOMPARE(apart[0].Text, QStringLiteral("14.150 MHz  SWR 1.00"));
+        QCOMPARE(apart[1].Text, QStringLiteral("X = 0 at 14.320 MHz, R 61.3 \u03a9"));
+    }
+
     void sweepEndingBelowTwoMarksNoCrossingThere() {
-        SweepDataSet data = measuredSweep();
+        SweepDataSet data = markedSweep();
         data.SwrValues[7] = 1.9; // still below 2.0 at the last point
         data.SwrValues[8] = 1.95;
         const auto summary = SummariseSwr(SweepReadings(data));
@@ -225,7 +278,7 @@ private slots:
     }
 
     void marksAreDrawnAndExported() {
-        const SweepDataSet data = measuredSweep();
+        const SweepDataSet data = markedSweep();
         GraphWidget graph;
         graph.resize(640, 420);
         ConfigureGraph(graph, data, 2, false, false);

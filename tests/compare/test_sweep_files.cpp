@@ -146,6 +146,62 @@ private slots:
     }
 
     // What a reference point makes of its impedance, against the meter's 50 ohms.
+    // Touchstone 2 one-port files as analysers and scikit-rf write them: the keywords in
+    // any letter case, an information block, the reference on its own line, comments.
+    void touchstone2GivesTheSameImpedance_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<double>("referenceOhms");
+        QTest::newRow("the keywords it needs")
+            << QByteArray("[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 1\n[Network Data]\n")
+            << QByteArray("[End]\n") << 50.0;
+        QTest::newRow("all the keywords a one-port file may hold")
+            << QByteArray("! written by an analyser\n[Version] 2.0\n# MHz S RI R 50\n"
+                          "[Number of Ports] 1\n[Number of Frequencies] 8\n[Reference] 50\n"
+                          "[Matrix Format] Full\n[Begin Information]\n[Anything] 3 4\n"
+                          "1 2 3 4 5\n[End Information]\n[Network Data] ! S11\n")
+            << QByteArray("[END]\n! after the end nothing counts\n14 x y z\n") << 50.0;
+        QTest::newRow("lower case, reference on the next line, 2.1")
+            << QByteArray("[version] 2.1\n# mhz s ri r 50\n[number of ports] 1\n"
+                          "[reference]\n75\n[network data]\n")
+            << QByteArray("[end]") << 75.0;
+    }
+    void touchstone2GivesTheSameImpedance() {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(double, referenceOhms);
+        const SweepDataSet data = knownSweep();
+        QByteArray lines;
+        for (int i = 1; i <= data.PointCount; ++i) {
+            const std::complex<double> z(data.Resistance[i], data.Reactance[i]);
+            const std::complex<double> g = (z - referenceOhms) / (z + referenceOhms);
+            lines += num(data.PointFrequency(i)) + " " + num(g.real()) + " " + num(g.imag()) + "\n";
+        }
+        const SweepFileRead read = ReadSweepText("dipole.ts", before + lines + after);
+        QVERIFY2(read.ok(), qPrintable(read.error ? read.error->message : QString()));
+        QCOMPARE(read.points.size(), size_t(data.PointCount));
+        for (int i = 1; i <= data.PointCount; ++i) {
+            QVERIFY(qAbs(read.points[i - 1].mhz - data.PointFrequency(i)) < 1e-9);
+            QVERIFY(qAbs(read.points[i - 1].r - data.Resistance[i]) < 1e-9);
+            QVERIFY(qAbs(read.points[i - 1].x - data.Reactance[i]) < 1e-9);
+        }
+    }
+
+    void outsideTheRangeIsTold() {
+        ReferenceSweep sweep{QStringLiteral("forty.s1p"), {}};
+        for (double mhz : {7.0, 7.1, 7.2})
+            sweep.points.push_back(ReferencePointFromImpedance(mhz, 50, 0));
+        const auto note = OutsideRangeNote(sweep, 14.0, 14.35);
+        QVERIFY(note);
+        QVERIFY2(note->contains("forty.s1p") && note->contains("14.000 to 14.350 MHz") &&
+                     note->contains("from 7.000 to 7.200 MHz"),
+                 qPrintable(*note));
+        // A line across the range, and a point on its edge, are drawn.
+        QVERIFY(!OutsideRangeNote(sweep, 7.15, 7.18));
+        QVERIFY(!OutsideRangeNote(sweep, 7.2, 14.0));
+        QVERIFY(OutsideRangeNote(sweep, 6.0, 6.99));
+    }
+
     void derivedValues_data() {
         QTest::addColumn<double>("r");
         QTest::addColumn<double>("x");
@@ -242,7 +298,46 @@ private slots:
             << "text where a number belongs (\"x1\")";
         QTest::newRow("a two-port line")
             << "a.s1p" << QByteArray("# MHZ S RI R 50\n14 1 0 0 0 0 0 1 0\n") << 2
-            << "9 values where a one-port line has 3";
+            << "a 2-port file: only one-port sweeps can be compared";
+        QTest::newRow("named .s2p") << "amp.s2p" << QByteArray("# MHZ S RI R 50\n14 1 0\n") << 0
+                                    << "a 2-port file: only one-port sweeps can be compared";
+        QTest::newRow("named .S4P") << "amp.S4P" << QByteArray("! four\n") << 0
+                                    << "a 4-port file: only one-port sweeps can be compared";
+        QTest::newRow("a three-port line")
+            << "a.s1p" << QByteArray("# MHZ S RI R 50\n14 1 0 0 0 0 0\n") << 2
+            << "a 3-port file: only one-port sweeps can be compared";
+        const QByteArray v2 = "[Version] 2.0\n# MHz S RI R 50\n";
+        QTest::newRow("v2: two ports")
+            << "a.ts" << v2 + "[Number of Ports] 2\n"
+            << 3 << "a 2-port file: only one-port sweeps can be compared";
+        QTest::newRow("v2: two-port keyword")
+            << "a.ts" << v2 + "[Number of Ports] 1\n[Two-Port Data Order] 12_21\n"
+            << 4 << "a 2-port file: only one-port sweeps can be compared";
+        QTest::newRow("v2: mixed mode")
+            << "a.ts" << v2 + "[Number of Ports] 1\n[Mixed-Mode Order] D1,2\n"
+            << 4 << "mixed-mode parameters";
+        QTest::newRow("v2: no port count") << "a.ts" << v2 + "[Network Data]\n14 0 0\n[End]\n"
+                                           << 3 << "[Network Data] comes before [Number of Ports]";
+        QTest::newRow("v2: ports not a number") << "a.ts" << v2 + "[Number of Ports] one\n"
+                                                << 3 << "[Number of Ports] needs a whole number";
+        QTest::newRow("v2: data outside [Network Data]")
+            << "a.ts" << v2 + "[Number of Ports] 1\n14 0 0\n"
+            << 4 << "data before [Network Data]";
+        QTest::newRow("v2: cut short")
+            << "a.ts" << v2 + "[Number of Ports] 1\n[Network Data]\n14 0 0\n14.1 0 0\n"
+            << 6 << "the file ends before [End]";
+        QTest::newRow("v2: frequency count")
+            << "a.ts"
+            << v2 + "[Number of Ports] 1\n[Number of Frequencies] 3\n[Network Data]\n"
+                    "14 0 0\n14.1 0 0\n[End]\n"
+            << 8 << "[Number of Frequencies] says 3, the file holds 2";
+        QTest::newRow("v2: version 3") << "a.ts" << QByteArray("[Version] 3.0\n") << 1
+                                       << "Touchstone version \"3.0\" cannot be read";
+        QTest::newRow("v2 keyword without [Version]")
+            << "a.s1p" << QByteArray("# MHZ S RI R 50\n[Number of Ports] 1\n") << 2
+            << "belongs to Touchstone 2 files";
+        QTest::newRow("v2: reference of 0") << "a.ts" << v2 + "[Number of Ports] 1\n[Reference] 0\n"
+                                            << 4 << "[Reference] needs one resistance above 0 ohms";
         QTest::newRow("S11 missing") << "a.s1p" << QByteArray("# MHZ S RI R 50\n14 1\n") << 2
                                      << "2 values where a one-port line has 3";
         QTest::newRow("frequency falls")
@@ -253,8 +348,8 @@ private slots:
             << "the option line comes after the data";
         QTest::newRow("comments only") << "a.s1p" << QByteArray("! one\n# MHZ S RI R 50\n! two\n")
                                        << 3 << "the file ends before any frequency line";
-        QTest::newRow("Touchstone 2 keywords") << "a.s1p" << QByteArray("[Version] 2.0\n") << 1
-                                               << "text where a number belongs (\"[Version]\")";
+        QTest::newRow("Touchstone 2, nothing after [Version]")
+            << "a.s1p" << QByteArray("[Version] 2.0\n") << 1 << "the file ends before [End]";
         QTest::newRow("a Touchstone file named .csv")
             << "a.csv" << QByteArray("! saved as csv\n# MHZ S RI R 50\n14 0 abc\n") << 3
             << "text where a number belongs (\"abc\")";

@@ -1,6 +1,7 @@
 // Export of a chart and of the sweep data: every format is what it claims, failures lose nothing.
 #include "platform/export/export_dialog.h"
 #include "platform/export/widget_export.h"
+#include "platform/ui/message_box.h"
 #include "support/window_fixture.h"
 #include "tarvoplot/sweep/sweep_csv.h"
 #include "tarvoplot/sweep/sweep_touchstone.h"
@@ -151,6 +152,58 @@ private slots:
         QVERIFY(dialog.exportNow());
         QCOMPARE(QApplication::clipboard()->image().size(), chart.size());
         QVERIFY(messages.texts.isEmpty());
+    }
+
+    // OK on a file that exists asks first; No keeps the file and the dialog. Where nobody can
+    // answer (only messages are recorded) the answer is No.
+    void replacingAFileAsksFirst_data() {
+        QTest::addColumn<int>("answer"); // -1: nobody answers
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("yes") << 1 << true;
+        QTest::newRow("no") << 0 << false;
+        QTest::newRow("nobody to answer") << -1 << false;
+    }
+    void replacingAFileAsksFirst() {
+        QFETCH(int, answer);
+        QFETCH(bool, replaced);
+        QTemporaryDir dir;
+        const QString existing = dir.filePath("keep.csv");
+        QVERIFY(SaveTextFile(existing, "old data\n", nullptr));
+        MessageRecorder messages;
+        QStringList questions;
+        const QuestionHandler previous =
+            answer < 0 ? SetQuestionHandler({})
+                       : SetQuestionHandler([&](QWidget *, const QString &, const QString &text) {
+                             questions << text;
+                             return answer == 1;
+                         });
+        ExportDialog dialog(&chart, dataFiles(), QStringLiteral("Tarvo_Plot"));
+        dialog.setDestination(ExportDialog::Destination::DataFile);
+        dialog.setFilePath(existing);
+        dialog.open();
+        dialog.accept();
+        SetQuestionHandler(previous);
+        const QStringList &asked = answer < 0 ? messages.texts : questions;
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked[0].contains(QDir::toNativeSeparators(existing)), qPrintable(asked[0]));
+        QCOMPARE(readFile(existing) == SweepCsv(data), replaced);
+        QCOMPARE(dialog.isVisible(), !replaced);
+        if (!replaced)
+            QCOMPARE(readFile(existing), QByteArray("old data\n"));
+    }
+
+    // The next dialog opens in the folder of the last export.
+    void opensInTheFolderLastUsed() {
+        QTemporaryDir dir;
+        {
+            ExportDialog dialog(&chart, dataFiles(), QStringLiteral("Tarvo_Plot"));
+            dialog.setDestination(ExportDialog::Destination::DataFile);
+            dialog.setFilePath(dir.filePath("antenna.csv"));
+            QVERIFY(dialog.exportNow());
+        }
+        ExportDialog next(&chart, dataFiles(), QStringLiteral("Tarvo_Plot"));
+        QCOMPARE(QFileInfo(next.filePath()).absolutePath(),
+                 QFileInfo(dir.path()).absoluteFilePath());
     }
 
     void failedExportSaysWhyAndLosesNothing() {

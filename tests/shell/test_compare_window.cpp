@@ -31,8 +31,8 @@ void storeSweep(SweepDataSet &sweep, const QList<double> &swr) {
         MeterValues m;
         m.MeterZ = 50 * swr[i - 1];
         m.MeterR = 50 * swr[i - 1];
-        m.MeterX = 10 * (i - 3);
-        m.MeterPhase = i - 4;
+        m.MeterX = i; // small beside R, so the SWR follows R
+        m.MeterPhase = i;
         m.MeterSWR = SwrFixed::fromDouble(swr[i - 1]);
         sweep.SweepIndex = int16_t(i);
         sweep.StorePoint(m);
@@ -98,19 +98,21 @@ private slots:
         w->UpdateChartOverlays(); // as the end of a sweep does
         const auto &marks = w->PesgoLite1->properties().Marks;
         QCOMPARE(marks.size(), size_t(3));
-        QCOMPARE(marks[0].Text, QStringLiteral("14.150 MHz  SWR 1.20"));
+        // Between 14.15 and 14.20, nearer the first: R and X put it there.
+        QCOMPARE(marks[0].Text, QStringLiteral("14.154 MHz  SWR 1.21"));
 
-        // The Smith chart rings the same point; a flip moves the ring with the point.
+        // The Smith chart rings the same place; a flip takes the ring across with the point.
         pickParameter(5);
         QCOMPARE(w->PepsoLite1->properties().Marks.size(), size_t(1));
-        const double x = w->PepsoLite1->properties().Marks[0].Y;
-        QVERIFY(x != 0);
+        QVERIFY(w->PepsoLite1->properties().Marks[0].Y > 0);
         w->PepsoLite1_DataHotSpot(0, 3);
-        QCOMPARE(w->PepsoLite1->properties().Marks[0].Y, -x);
+        QVERIFY(w->PepsoLite1->properties().Marks[0].Y < 0);
+        // X now passes through zero either side of the flipped point: two resonance marks.
+        QCOMPARE(w->PepsoLite1->properties().Marks.size(), size_t(3));
 
-        // A parameter without crossings keeps the lowest point only.
+        // A parameter without 2.0 crossings keeps the lowest point and the resonances.
         pickParameter(0);
-        QCOMPARE(w->PesgoLite1->properties().Marks.size(), size_t(1));
+        QCOMPARE(w->PesgoLite1->properties().Marks.size(), size_t(3));
 
         // Reset removes them from both charts.
         w->cmdReset_Click();

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -339,6 +340,130 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(w->Combo6->geometry().bottom() < visibleHeight());
         QVERIFY(w->Label31->geometry().bottom() < visibleHeight());
+    }
+
+    // The user makes the window larger: the chart takes the room, and the rows below it keep
+    // their order and places under it. Normal mode keeps the settings rows out of sight.
+    void resizedWindowGrowsTheChart_data() {
+        QTest::addColumn<bool>("setup");
+        QTest::newRow("Setup mode") << true;
+        QTest::newRow("Normal mode") << false;
+    }
+    void resizedWindowGrowsTheChart() {
+        QFETCH(bool, setup);
+        std::unique_ptr<frmMain> w(startWindow());
+        w->show();
+        setup ? w->mnuDiag_Click() : w->mnuNormal_Click();
+        QCoreApplication::processEvents();
+        const QRect graph = w->PesgoLite1->geometry();
+        const QRect combo2 = w->Combo2->geometry();
+        const QRect stop = w->cmdStop->geometry();
+        const QRect shape = w->Shape1->geometry();
+
+        w->resize(1500, 1100);
+        QCoreApplication::processEvents();
+        QCOMPARE(w->PesgoLite1->width(), graph.width() + 1500 - w->minimumWidth());
+        const int dy = w->PesgoLite1->height() - graph.height();
+        QVERIFY(dy > 400);
+        QCOMPARE(w->PepsoLite1->size(), w->PesgoLite1->size() + QSize(16, 2));
+        QCOMPARE(w->Combo2->geometry(), combo2.translated(0, dy));
+        QCOMPARE(w->cmdStop->geometry(), stop.translated(0, dy));
+        QCOMPARE(w->Shape1->geometry(), shape.translated(0, dy));
+        const int visible = w->centralWidget()->visibleRegion().boundingRect().height();
+        QVERIFY(w->cmdStop->geometry().bottom() < visible);
+        // Below the client area as ever: the link box and the lamps, and in Normal mode the
+        // settings rows.
+        QVERIFY(w->Text8->geometry().top() >= visible);
+        QVERIFY(w->Picture5->geometry().top() >= visible);
+        if (setup)
+            QVERIFY(w->Label31->geometry().bottom() < visible);
+        else
+            QVERIFY(w->Shape1->geometry().top() >= visible);
+
+        // The other mode keeps the chart as large and shows or hides the rows.
+        const QSize chart = w->PesgoLite1->size();
+        setup ? w->mnuNormal_Click() : w->mnuDiag_Click();
+        QCoreApplication::processEvents();
+        QCOMPARE(w->PesgoLite1->size(), chart);
+        // Normal mode's height and the chart's growth; Setup mode's design client area (a
+        // little taller than its height gives) and the growth.
+        QCOMPARE(w->outerHeightTwips(),
+                 (setup ? 8780.0 : 10245.0) + PixelsToTwips(chart.height() - graph.height()));
+        const int now = w->centralWidget()->visibleRegion().boundingRect().height();
+        QCOMPARE(w->Shape1->geometry().top() >= now, setup);
+    }
+
+    // The size the user gave is kept: a Width line after the others, the sixteen unchanged.
+    void sizeKeptAcrossStarts() {
+        writeFile(dir->filePath("config.ini"), settingsFile());
+        // As large as the screen allows, which may be small offscreen.
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QSize size;
+        QSize chart;
+        {
+            std::unique_ptr<frmMain> w(startWindow());
+            w->show();
+            w->resize(screen.width() - 40, screen.height() - 60);
+            QCoreApplication::processEvents();
+            size = w->size();
+            chart = w->PesgoLite1->size();
+            QVERIFY(chart.width() > 561);
+            w->close();
+        }
+        const QByteArray text = readFile(dir->filePath("config.ini"));
+        QVERIFY2(text.endsWith("Width=" + QByteArray::number(size.width() * 15) + "\r\n"),
+                 text.constData());
+        QCOMPARE(text.split('\n').size(), 20);
+        QVERIFY(text.contains("mnuNormal=False\r\nmnuDiag=True\r\nListIndex=2\r\nListIndex=2\r\n"));
+        std::unique_ptr<frmMain> again(startWindow());
+        QCOMPARE(again->size(), size);
+        QCOMPARE(again->PesgoLite1->size(), chart);
+        QVERIFY(again->mnuDiag->isChecked());
+    }
+
+    // A config.ini that holds nothing readable is named once, and kept until the user
+    // changes a setting.
+    void fileWithoutSettingsIsKept_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("change");
+        const QByteArray junk("\x7f\x80 not a settings file at all \xff\r\n");
+        QTest::newRow("junk, closed at once") << junk << false;
+        QTest::newRow("junk, then a change") << junk << true;
+        QTest::newRow("empty, closed at once") << QByteArray() << false;
+    }
+    void fileWithoutSettingsIsKept() {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, change);
+        const QString config = dir->filePath("config.ini");
+        writeFile(config, content);
+        std::unique_ptr<frmMain> w(startWindow());
+        QCOMPARE(messages->texts.size(), 1);
+        QVERIFY2(messages->texts[0].contains(QDir::toNativeSeparators(config)),
+                 qPrintable(messages->texts[0]));
+        w->StartUp(); // a meter port pick runs start-up again: no second message
+        QCOMPARE(messages->texts.size(), 1);
+        if (change)
+            w->Combo4->setCurrentIndex(2);
+        w->close();
+        if (change)
+            QVERIFY(readFile(config).contains("ListIndex=-1\r\nListIndex=2\r\n"));
+        else
+            QCOMPARE(readFile(config), content);
+    }
+
+    // A file whose lines end in CR alone (an old Macintosh editor) restores every setting and
+    // is written back whole.
+    void carriageReturnOnlyFile() {
+        QByteArray text = settingsFile("1");
+        text.replace("\r\n", "\r");
+        writeFile(dir->filePath("config.ini"), text);
+        std::unique_ptr<frmMain> w(startWindow());
+        QVERIFY(messages->texts.isEmpty());
+        QCOMPARE(w->Combo2->currentIndex(), 1);
+        QCOMPARE(w->Combo4->currentIndex(), 2);
+        QCOMPARE(w->Combo6->currentText(), QStringLiteral("Kenwood"));
+        w->close();
+        QCOMPARE(readFile(dir->filePath("config.ini")), settingsFile("1"));
     }
 
     void meterPortPickRerunsStartUp() {

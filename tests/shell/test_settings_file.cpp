@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 
 using namespace tarvo;
 
@@ -82,7 +83,7 @@ private slots:
         QTest::newRow("blank in front") << QByteArray(" 2014") << 2014;
         QTest::newRow("half to even") << QByteArray("2.5") << 2;
         QTest::newRow("zero") << QByteArray("0") << 0;
-        QTest::newRow("negative") << QByteArray("-3") << 0;
+        QTest::newRow("negative") << QByteArray("-3") << -3;
         QTest::newRow("letters") << QByteArray("TS2000") << 0;
         QTest::newRow("huge") << QByteArray("1e300") << 0;
     }
@@ -226,7 +227,7 @@ private slots:
         const QByteArray text = EncodeSettings(s);
         QVERIFY(!text.contains("Position-Left"));
         QVERIFY(!text.contains("Position-Top"));
-        QCOMPARE(text.count("\r\n"), SettingLineCount - 2);
+        QCOMPARE(text.count("\r\n"), 16); // 18 less the two, and no Width line
     }
 
     void missingLinesDoNotShiftLaterValues() {
@@ -275,8 +276,84 @@ private slots:
             QVERIFY(s.ControlProgram->size() <= 1024);
     }
 
-    void lineFeedOnlyFileStillReads() {
-        QCOMPARE(decode(QByteArray(standardFile()).replace("\r\n", "\n")), standardSettings());
+    void everyLineEndReads_data() {
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::newRow("CR LF") << QByteArray("\r\n");
+        QTest::newRow("LF") << QByteArray("\n");
+        QTest::newRow("CR alone") << QByteArray("\r");
+        QTest::newRow("blank lines between") << QByteArray("\r\n\r\n");
+        QTest::newRow("LF CR") << QByteArray("\n\r");
+    }
+    void everyLineEndReads() {
+        QFETCH(QByteArray, lineEnd);
+        QCOMPARE(decode(QByteArray(standardFile()).replace("\r\n", lineEnd)), standardSettings());
+        // And without an end on the last line.
+        QByteArray text = QByteArray(standardFile()).replace("\r\n", lineEnd);
+        text.chop(lineEnd.size());
+        QCOMPARE(decode(text), standardSettings());
+    }
+
+    // Whichever line is left out, every other value keeps its own setting, whatever the
+    // file's line ends.
+    void aMissingLineLeavesTheOthers_data() {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QByteArray>("lineEnd");
+        for (const QByteArray &end : {QByteArray("\r\n"), QByteArray("\r")})
+            for (int slot = 0; slot < SettingLineCount - 1; ++slot)
+                QTest::addRow(
+                    "%s without %s", end == "\r" ? "CR" : "CR LF",
+                    qPrintable(SettingKeys()[size_t(slot)] + (slot == SlotXmitMode ? "(2)" : "")))
+                    << slot << end;
+    }
+    void aMissingLineLeavesTheOthers() {
+        QFETCH(int, slot);
+        QFETCH(QByteArray, lineEnd);
+        QList<QByteArray> lines = standardFile().split('\n');
+        lines.removeLast(); // after the last CR LF
+        lines.removeAt(slot);
+        QByteArray text = lines.join('\n');
+        text += '\n';
+        text.replace("\r\n", lineEnd);
+
+        StoredSettings expected = standardSettings();
+        const std::array<std::function<void()>, SettingLineCount - 1> clear = {
+            [&] { expected.Left.reset(); },          [&] { expected.Top.reset(); },
+            [&] { expected.ComPort.reset(); },       [&] { expected.Height.reset(); },
+            [&] { expected.MnuNormal.reset(); },     [&] { expected.MnuDiag.reset(); },
+            [&] { expected.XmitModeIndex.reset(); }, [&] { expected.XmitModeIndex.reset(); },
+            [&] { expected.Sign.reset(); },          [&] { expected.Spline.reset(); },
+            [&] { expected.SampleIndex.reset(); },   [&] { expected.ControlProgram.reset(); },
+            [&] { expected.RigBaudRate.reset(); },   [&] { expected.RigComPort.reset(); },
+            [&] { expected.BandEdge.reset(); },      [&] { expected.Version.reset(); },
+            [&] { expected.HamlibRig.reset(); },     [&] { expected.HamlibPort.reset(); }};
+        clear[size_t(slot)]();
+        // With one "ListIndex" line left, nothing tells which list it was written for: it goes
+        // to the first, the Parameters list, and XMIT Mode keeps its first-start state.
+        if (slot == SlotParameter)
+            expected.ParameterIndex = standardSettings().XmitModeIndex;
+        QCOMPARE(decode(text), expected);
+        // Written back, the settings the file held keep their values.
+        const StoredSettings again = decode(EncodeSettings(expected));
+        if (expected.ComPort)
+            QCOMPARE(again.ComPort, expected.ComPort);
+        if (expected.ControlProgram)
+            QCOMPARE(again.ControlProgram, expected.ControlProgram);
+        if (expected.XmitModeIndex)
+            QCOMPARE(again.XmitModeIndex, expected.XmitModeIndex);
+        if (expected.HamlibPort)
+            QCOMPARE(again.HamlibPort, expected.HamlibPort);
+    }
+
+    void widthFollowsTheOthers() {
+        StoredSettings s = standardSettings();
+        s.Width = 22500;
+        const QByteArray text = EncodeSettings(s);
+        QVERIFY(text.startsWith(standardFile()));
+        QVERIFY(text.endsWith("Width=22500\r\n"));
+        QCOMPARE(decode(text), s);
+        // The sixteen read by position, as older copies read them, are the same.
+        QCOMPARE(text.split('\n').mid(0, 16), standardFile().split('\n').mid(0, 16));
+        QVERIFY(!decode(QByteArray(text).replace("Width=22500", "Width=-3")).Width);
     }
 
     void failedWriteReportsAndCreatesNothing() {

@@ -26,6 +26,7 @@ public:
         return stop.waitFor(std::min(ms, realSleepCapMs)) && !stop.isSet();
     }
     qint64 wholeSeconds() override { return nowMs / 1000; }
+    qint64 monotonicMs() override { return nowMs; }
     void serveEventsUntilNextSecond(const tarvo::StopFlag &) override {
         if (log)
             *log << QStringLiteral("events");
