@@ -24,8 +24,9 @@ public:
     GraphOverlay(const GraphOverlay &) = delete;
     GraphOverlay &operator=(const GraphOverlay &) = delete;
 
-    // Call after the axes have their ranges.
-    void apply(const GraphProperties &props);
+    // Call after the axes have their ranges. `columns` is the plot's width in pixels, which a
+    // long reference trace is reduced to; `textScale` that of the marks' labels.
+    void apply(const GraphProperties &props, int columns, double textScale);
 
 private:
     QChart *chart_;

@@ -142,6 +142,16 @@ void SmithChartWidget::paintEvent(QPaintEvent *) {
     PaintSmithChart(painter, props_, currentLayout());
 }
 
+void SmithChartWidget::paintOnPage(QPainter &painter, const QRectF &target) {
+    // QWidget::render would hand a printer a bitmap of the screen's resolution.
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / width(), target.height() / height());
+    painter.setClipRect(rect(), Qt::IntersectClip);
+    PaintSmithChart(painter, props_, currentLayout());
+    painter.restore();
+}
+
 void SmithChartWidget::zoomToRect(const QRect &pixels) {
     if (props_.AllowZooming == 0)
         return;

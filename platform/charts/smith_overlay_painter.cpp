@@ -1,7 +1,9 @@
 #include "platform/charts/smith_overlay_painter.h"
 
+#include "platform/charts/label_placer.h"
 #include "platform/charts/series_style.h"
 #include "platform/charts/smith_geometry.h"
+#include "platform/charts/trace_reduction.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -11,60 +13,50 @@
 namespace tarvo {
 
 namespace {
-constexpr double RingRadius = 7;
 constexpr double ReferenceWidth = 2;
 } // namespace
 
 void PaintSmithReferences(QPainter &p, const SmithProperties &props, const SmithLayout &layout) {
+    p.setBrush(Qt::NoBrush);
     for (const ReferenceTrace &trace : props.References) {
+        // A long trace is drawn at most once per pixel it passes through.
+        const bool reduce = trace.Points.size() > layout.plotRect.width();
         // A point with no place on the chart breaks the line, as a null point of a series does.
         QPainterPath path;
-        bool joined = false;
+        QPolygonF run;
+        auto endRun = [&] {
+            if (run.size() > 1)
+                path.addPolygon(reduce ? DropSamePixel(run) : run);
+            run.clear();
+        };
         for (const QPointF &z : trace.Points) {
-            const auto g = ReflectionCoefficient(z.x(), z.y());
-            if (!g) {
-                joined = false;
-                continue;
-            }
-            const QPointF at = layout.map(*g);
-            if (joined)
-                path.lineTo(at);
+            if (const auto g = ReflectionCoefficient(z.x(), z.y()))
+                run << layout.map(*g);
             else
-                path.moveTo(at);
-            joined = true;
+                endRun();
         }
-        p.setBrush(Qt::NoBrush);
+        endRun();
         p.setPen(QPen(trace.Color, ReferenceWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPath(path);
     }
 }
 
-void PaintSmithMarks(QPainter &p, const SmithProperties &props, const SmithLayout &layout) {
-    const QFont font = ChartFont(props.MainTitleFont, props.FontSize, ChartText::Label);
-    const QFontMetricsF fm(font);
-    p.setFont(font);
+void PaintSmithMarks(QPainter &p, const SmithProperties &props, const SmithLayout &layout,
+                     const SmithLabels &labels) {
+    p.setBrush(Qt::NoBrush);
     for (const ChartMark &mark : props.Marks) {
-        const auto g = ReflectionCoefficient(mark.X, mark.Y);
-        if (!g)
-            continue;
-        const QPointF at = layout.map(*g);
-        const QColor color = MarkColor(mark.Kind);
-        p.setPen(QPen(color, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(at, RingRadius, RingRadius);
-        if (mark.Text.isEmpty())
-            continue;
-        // Beside the ring, on the side towards the chart's centre line so it stays inside.
-        const QSizeF size(fm.horizontalAdvance(mark.Text) + 8, fm.height() + 2);
-        const QPointF centre = layout.map(QPointF(0, 0));
-        const double dx = at.x() <= centre.x() ? RingRadius + 3 : -RingRadius - 3 - size.width();
-        const double dy = g->y() >= 0 ? RingRadius : -RingRadius - size.height();
-        const QRectF box(at + QPointF(dx, dy), size);
-        p.setPen(QPen(color, 1));
+        if (const auto g = ReflectionCoefficient(mark.X, mark.Y)) {
+            p.setPen(QPen(MarkColor(mark.Kind), 2));
+            p.drawEllipse(layout.map(*g), SmithMarkRingRadius, SmithMarkRingRadius);
+        }
+    }
+    p.setFont(labels.markFont);
+    for (const ChartLabel &label : labels.marks) {
+        p.setPen(QPen(label.color, 1));
         p.setBrush(QColor(255, 255, 255, 220));
-        p.drawRect(box);
-        p.setPen(color.darker(130));
-        p.drawText(box, Qt::AlignCenter, mark.Text);
+        p.drawRect(label.box);
+        p.setPen(LegibleOn(label.color.darker(130)));
+        p.drawText(label.box, Qt::AlignCenter, label.text);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/charts/smith_labels.h"
 #include "platform/charts/smith_layout.h"
 #include "platform/charts/smith_properties.h"
 
@@ -12,8 +13,9 @@ namespace tarvo {
 // The reference traces, drawn under the sweep's own path.
 void PaintSmithReferences(QPainter &painter, const SmithProperties &props,
                           const SmithLayout &layout);
-// The marks of a finished sweep: a ring on the marked point and its label beside it.
-void PaintSmithMarks(QPainter &painter, const SmithProperties &props, const SmithLayout &layout);
+// The marks of a finished sweep: a ring on the marked point and its label where `labels` put it.
+void PaintSmithMarks(QPainter &painter, const SmithProperties &props, const SmithLayout &layout,
+                     const SmithLabels &labels);
 // Legend entries of the reference traces: their names beside a sample of their line.
 std::vector<SubsetStyle> SmithReferenceLegend(const SmithProperties &props);
 

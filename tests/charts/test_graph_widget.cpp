@@ -242,8 +242,8 @@ void TestGraphWidget::dragZoomsAndUndoZoomRestores() {
     const QRectF area = g.plotAreaRect();
     const double fullMin = g.xAxis()->min(), fullMax = g.xAxis()->max();
 
-    // Drag over the left half of the plot, away from every point.
-    const QPoint from = (area.topLeft() + QPointF(2, 2)).toPoint();
+    // Drag over the left half of the plot and its lower two thirds, away from every point.
+    const QPoint from = (area.topLeft() + QPointF(2, area.height() * 0.3)).toPoint();
     const QPoint to = QPointF(area.center().x(), area.bottom() - 2).toPoint();
     QTest::mousePress(g.viewport(), Qt::LeftButton, {}, from);
     QTest::mouseMove(g.viewport(), to);
