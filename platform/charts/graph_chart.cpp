@@ -26,7 +26,8 @@ namespace {
 
 constexpr int FitSamples = 200;
 constexpr int DefaultBestFitDegree = 2;
-// Room a grid step takes at the design size: six steps across, five up.
+// Room asked for a grid step: six across and five up at the design size, more on a larger
+// chart. The 1-2-5 grid rounds the step up, so the steps drawn are never narrower than this.
 constexpr double PixelsPerXStep = 90;
 constexpr double PixelsPerYStep = 89;
 const QColor GridColor(160, 160, 160);
@@ -257,8 +258,7 @@ void GraphChart::setFrequencyLabels(double min, double max, std::vector<AxisLabe
 
 void GraphChart::applyFrequencyAxis(double dataMin, double dataMax, const GraphZoom &zoom,
                                     const QFont &labelFont) {
-    const int divisions =
-        std::clamp(int(std::lround(viewSize_.width() / (PixelsPerXStep * textScale_))), 3, 16);
+    const int divisions = std::clamp(int(std::lround(viewSize_.width() / PixelsPerXStep)), 3, 16);
     AxisTicks ticks;
     std::vector<double> pinned;
     if (zoom.active) {
@@ -308,7 +308,7 @@ void GraphChart::applyAxes(const GraphProperties &props, const GraphZoom &zoom) 
             }
         }
     }
-    WidenForReferences(props, xMin, xMax, yMin, yMax);
+    WidenForReferences(props, xMin, xMax, plotColumns(), referenceExtents_, yMin, yMax);
     used[0] = true; // an empty graph still shows its frame
 
     const QFont labelFont =
@@ -340,8 +340,7 @@ void GraphChart::applyAxes(const GraphProperties &props, const GraphZoom &zoom) 
     const int grid = props.GridLineControl;
     xAxis_->setGridLineVisible(grid == PEGLC_BOTH || grid == 2);
 
-    const int yDivisions =
-        std::clamp(int(std::lround(viewSize_.height() / (PixelsPerYStep * textScale_))), 3, 12);
+    const int yDivisions = std::clamp(int(std::lround(viewSize_.height() / PixelsPerYStep)), 3, 12);
     for (int a = 0; a < GraphProperties::MaxAxes; ++a) {
         QValueAxis *axis = yAxes_[size_t(a)];
         const GraphAxisProperties &ap = props.Axes[size_t(a)];

@@ -3,6 +3,7 @@
 #include "platform/charts/axis_scale.h"
 #include "platform/charts/graph_dots_item.h"
 #include "platform/charts/graph_properties.h"
+#include "platform/charts/trace_reduction.h"
 #include "platform/charts/zoom_window.h"
 
 #include <QCategoryAxis>
@@ -71,6 +72,7 @@ private:
     std::vector<SubsetSeries> subsets_;
     GraphDotsItem *dotsItem_; // owned by the chart
     QList<QPointF> buffer_;
+    std::vector<ColumnReducedTrace> referenceExtents_; // reference traces over the sweep
     QSizeF viewSize_;
     double textScale_ = 1;
 };

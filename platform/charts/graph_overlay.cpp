@@ -123,11 +123,12 @@ void GraphOverlay::apply(const GraphProperties &props, int columns, double textS
         chart_->addSeries(series);
         series->attachAxis(xAxis_);
         series->attachAxis(yAxes_[0]);
-        references_.push_back(series);
+        references_.push_back({series, {}, false});
     }
     // Extra series stay in the chart, hidden, as the graph's own do.
     for (size_t i = 0; i < references_.size(); ++i) {
-        QLineSeries *series = references_[i];
+        Reference &r = references_[i];
+        QLineSeries *series = r.series;
         const bool shown = i < refs.size() && refs[i].Axis >= 0 &&
                            refs[i].Axis < GraphProperties::MaxAxes &&
                            yAxes_[size_t(refs[i].Axis)]->isVisible();
@@ -139,12 +140,19 @@ void GraphOverlay::apply(const GraphProperties &props, int columns, double textS
                         series->detachAxis(axis);
                 series->attachAxis(y);
             }
-            // A trace of a hundred thousand points costs no more than the plot's pixels.
-            series->replace(ReduceToColumns(refs[i].Points, xAxis_->min(), xAxis_->max(), columns));
-            series->setName(refs[i].Label);
-            series->setPen(QPen(refs[i].Color, 2));
-        } else {
+            // A trace of a hundred thousand points costs no more than the plot's pixels, and
+            // nothing at all while it and the view stay as they were.
+            if (r.drawn.update(refs[i].Points, xAxis_->min(), xAxis_->max(), columns) || !r.filled)
+                series->replace(r.drawn.points());
+            r.filled = true;
+            if (series->name() != refs[i].Label)
+                series->setName(refs[i].Label);
+            const QPen pen(refs[i].Color, 2);
+            if (series->pen() != pen)
+                series->setPen(pen);
+        } else if (r.filled) {
             series->clear();
+            r.filled = false;
         }
         series->setVisible(shown);
         for (QLegendMarker *marker : chart_->legend()->markers(series))
@@ -154,14 +162,21 @@ void GraphOverlay::apply(const GraphProperties &props, int columns, double textS
                                             false, textScale));
 }
 
-void WidenForReferences(const GraphProperties &props, double xMin, double xMax,
+void WidenForReferences(const GraphProperties &props, double xMin, double xMax, int columns,
+                        std::vector<ColumnReducedTrace> &reduced,
                         std::array<double, GraphProperties::MaxAxes> &yMin,
                         std::array<double, GraphProperties::MaxAxes> &yMax) {
-    for (const ReferenceTrace &trace : props.References) {
+    if (reduced.size() < props.References.size())
+        reduced.resize(props.References.size());
+    for (size_t i = 0; i < props.References.size(); ++i) {
+        const ReferenceTrace &trace = props.References[i];
         if (trace.Axis < 0 || trace.Axis >= GraphProperties::MaxAxes)
             continue;
+        // The reduction keeps each column's lowest and highest value, so its extremes over
+        // the sweep's frequencies are the trace's own.
+        reduced[i].update(trace.Points, xMin, xMax, columns);
         const size_t a = size_t(trace.Axis);
-        for (const QPointF &pt : trace.Points) {
+        for (const QPointF &pt : reduced[i].points()) {
             if (!std::isfinite(pt.y()) || !(pt.x() >= xMin && pt.x() <= xMax))
                 continue;
             yMin[a] = std::min(yMin[a], pt.y());

@@ -5,6 +5,7 @@
 #include "platform/charts/chart_property_setters.h"
 #include "platform/charts/hot_spot.h"
 #include "platform/charts/smith_layout.h"
+#include "platform/charts/smith_overlay_painter.h"
 #include "platform/charts/smith_properties.h"
 #include "platform/charts/zoom_window.h"
 #include "platform/export/page_painting.h"
@@ -104,6 +105,7 @@ private:
 
     ChartPointer pointer_;
     ZoomWindow zoom_;
+    SmithReferencePaths referencePaths_;
 };
 
 } // namespace tarvo

@@ -16,28 +16,45 @@ namespace {
 constexpr double ReferenceWidth = 2;
 } // namespace
 
-void PaintSmithReferences(QPainter &p, const SmithProperties &props, const SmithLayout &layout) {
+const QPainterPath &SmithReferencePaths::path(size_t index, const ReferenceTrace &trace,
+                                              const SmithLayout &layout) {
+    if (entries_.size() <= index)
+        entries_.resize(index + 1);
+    Entry &e = entries_[index];
+    if (e.transform == layout.toPixels && e.plotWidth == layout.plotRect.width() &&
+        e.source == trace.Points)
+        return e.path;
+    e.source = trace.Points;
+    e.transform = layout.toPixels;
+    e.plotWidth = layout.plotRect.width();
+    e.path = QPainterPath();
+    // A long trace is drawn at most once per pixel it passes through.
+    const bool reduce = trace.Points.size() > layout.plotRect.width();
+    // A point with no place on the chart breaks the line, as a null point of a series does.
+    QPolygonF run;
+    auto endRun = [&] {
+        if (run.size() > 1)
+            e.path.addPolygon(reduce ? DropSamePixel(run) : run);
+        run.clear();
+    };
+    for (const QPointF &z : trace.Points) {
+        if (const auto g = ReflectionCoefficient(z.x(), z.y()))
+            run << layout.map(*g);
+        else
+            endRun();
+    }
+    endRun();
+    return e.path;
+}
+
+void PaintSmithReferences(QPainter &p, const SmithProperties &props, const SmithLayout &layout,
+                          SmithReferencePaths &paths) {
     p.setBrush(Qt::NoBrush);
-    for (const ReferenceTrace &trace : props.References) {
-        // A long trace is drawn at most once per pixel it passes through.
-        const bool reduce = trace.Points.size() > layout.plotRect.width();
-        // A point with no place on the chart breaks the line, as a null point of a series does.
-        QPainterPath path;
-        QPolygonF run;
-        auto endRun = [&] {
-            if (run.size() > 1)
-                path.addPolygon(reduce ? DropSamePixel(run) : run);
-            run.clear();
-        };
-        for (const QPointF &z : trace.Points) {
-            if (const auto g = ReflectionCoefficient(z.x(), z.y()))
-                run << layout.map(*g);
-            else
-                endRun();
-        }
-        endRun();
-        p.setPen(QPen(trace.Color, ReferenceWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPath(path);
+    for (size_t i = 0; i < props.References.size(); ++i) {
+        const ReferenceTrace &trace = props.References[i];
+        // Bevelled joins: a round one costs a curve at each of thousands of corners.
+        p.setPen(QPen(trace.Color, ReferenceWidth, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
+        p.drawPath(paths.path(i, trace, layout));
     }
 }
 

@@ -216,7 +216,8 @@ std::optional<QPointF> SmithPointPosition(const SmithProperties &props, const Sm
     return layout.map(*g);
 }
 
-void PaintSmithChart(QPainter &painter, const SmithProperties &props, const SmithLayout &layout) {
+void PaintSmithChart(QPainter &painter, const SmithProperties &props, const SmithLayout &layout,
+                     SmithReferencePaths &references) {
     const QRectF all = layout.frame;
     painter.setRenderHint(QPainter::Antialiasing);
     paintBackground(painter, props, all);
@@ -228,7 +229,7 @@ void PaintSmithChart(QPainter &painter, const SmithProperties &props, const Smit
     paintGridNumbers(painter, labels);
     if (!props.AnnotationsInFront)
         paintAnnotations(painter, labels);
-    PaintSmithReferences(painter, props, layout);
+    PaintSmithReferences(painter, props, layout, references);
     paintSeries(painter, props, layout);
     PaintSmithMarks(painter, props, layout, labels);
     if (props.AnnotationsInFront)

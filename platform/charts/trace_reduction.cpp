@@ -19,15 +19,14 @@ struct Run {
 void flush(const Run &run, const QList<QPointF> &points, QList<QPointF> &out) {
     if (run.first < 0)
         return;
-    std::array<int, 4> keep = {run.first, run.inside ? run.lowest : run.first,
-                               run.inside ? run.highest : run.first, run.last};
+    // In view, the lowest and highest point are what the column shows; beyond the ends, the
+    // first and last are what joins the line to the edge.
+    std::array<int, 2> keep = run.inside ? std::array<int, 2>{run.lowest, run.highest}
+                                         : std::array<int, 2>{run.first, run.last};
     std::sort(keep.begin(), keep.end());
-    int previous = -1;
-    for (int i : keep) {
-        if (i != previous)
-            out << points[i];
-        previous = i;
-    }
+    out << points[keep[0]];
+    if (keep[1] != keep[0])
+        out << points[keep[1]];
 }
 
 } // namespace
@@ -44,13 +43,17 @@ QList<QPointF> ReduceToColumns(const QList<QPointF> &points, double xMin, double
     }
 
     QList<QPointF> out;
-    out.reserve(std::min<qsizetype>(count, 4 * qsizetype(columns) + 8));
+    out.reserve(std::min<qsizetype>(count, 2 * qsizetype(columns) + 8));
     const double perColumn = columns / (xMax - xMin);
     Run run;
+    int firstFinite = -1, lastFinite = -1;
     for (int i = 0; i < points.size(); ++i) {
         const QPointF &p = points[i];
         if (!isFinite(p))
             continue;
+        if (firstFinite < 0)
+            firstFinite = i;
+        lastFinite = i;
         const bool inside = p.x() >= xMin && p.x() <= xMax;
         const long long column =
             p.x() < xMin ? -1
@@ -69,7 +72,26 @@ QList<QPointF> ReduceToColumns(const QList<QPointF> &points, double xMin, double
         run.last = i;
     }
     flush(run, points, out);
+    // The line starts and ends where the trace does, not a pixel off.
+    if (out.first() != points[firstFinite])
+        out.prepend(points[firstFinite]);
+    if (out.last() != points[lastFinite])
+        out.append(points[lastFinite]);
     return out;
+}
+
+bool ColumnReducedTrace::update(const QList<QPointF> &points, double xMin, double xMax,
+                                int columns) {
+    // Lists that share their data compare equal at once; others point by point, which still
+    // costs far less than reducing them again.
+    if (columns == columns_ && xMin == xMin_ && xMax == xMax_ && points == source_)
+        return false;
+    source_ = points;
+    xMin_ = xMin;
+    xMax_ = xMax;
+    columns_ = columns;
+    reduced_ = ReduceToColumns(points, xMin, xMax, columns);
+    return true;
 }
 
 QPolygonF DropSamePixel(const QPolygonF &path) {

@@ -307,7 +307,7 @@ void TestChartHelpers::columnReductionKeepsEveryPeak() {
         trace << QPointF(x, y);
     }
     const QList<QPointF> reduced = ReduceToColumns(trace, xMin, xMax, columns);
-    QVERIFY(reduced.size() <= 4 * columns);
+    QVERIFY(reduced.size() <= 2 * columns + 2);
     QCOMPARE(reduced.first(), trace.first());
     QCOMPARE(reduced.last(), trace.last());
     // Per pixel column, the same lowest and highest value as the whole trace.
@@ -342,7 +342,7 @@ void TestChartHelpers::shortTracesAreDrawnWhole() {
     for (int i = 0; i <= 1000; ++i)
         dense << QPointF(14.0 + i * 0.001, i);
     const QList<QPointF> zoomed = ReduceToColumns(dense, 14.4005, 14.6005, 100);
-    QVERIFY(zoomed.size() <= 4 * 100 + 4);
+    QVERIFY(zoomed.size() <= 2 * 100 + 4);
     QVERIFY(zoomed.contains(QPointF(14.0 + 400 * 0.001, 400))); // last one left of the view
     QVERIFY(zoomed.contains(QPointF(14.0 + 601 * 0.001, 601))); // first one right of it
 }

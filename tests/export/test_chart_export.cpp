@@ -357,6 +357,14 @@ private slots:
                     {{ChartMarkKind::Resonance, 0.9, 0.02, 0,
                       QStringLiteral("14.150 MHz  SWR 1.10")},
                      {ChartMarkKind::BandEdge, 0.52, -0.03, 0, QStringLiteral("2:1 14.020 MHz")}});
+            if (state == ChartState::Compared) {
+                ReferenceTrace before{
+                    QStringLiteral("before.s1p"), ReferenceColor(QColor(255, 0, 0)), 0, {}};
+                for (int i = 1; i <= sweep.PointCount; ++i)
+                    before.Points << QPointF(sweep.Resistance[i] * 1.3 / 50,
+                                             sweep.Reactance[i] * 1.3 / 50);
+                smith.setReferenceTraces({before});
+            }
             if (state == ChartState::Zoomed)
                 smith.zoomToRect(QRect(size.width() / 3, size.height() / 4, size.width() / 3,
                                        size.height() / 3));
