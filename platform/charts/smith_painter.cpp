@@ -58,7 +58,11 @@ void paintGrid(QPainter &p, const SmithProperties &props, const SmithLayout &lay
     p.setBrush(props.GraphGradientStart);
     p.drawEllipse(centre, radius, radius);
 
-    p.setPen(QPen(GridColor, 1));
+    // On a screen or an image a one-pixel grid is drawn fastest as a cosmetic line; on a page
+    // that would be a hairline of the printer's dot.
+    QPen gridPen(GridColor, 1);
+    gridPen.setCosmetic(PaintsPixels(p));
+    p.setPen(gridPen);
     p.setBrush(Qt::NoBrush);
     p.drawPath(layout.toPixels.map(SmithGridPath()));
     p.setPen(QPen(RimColor, 1.5));
