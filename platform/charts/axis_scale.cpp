@@ -125,24 +125,54 @@ double StepThroughBottom(double min, double max, int divisions) {
     return step;
 }
 
+AxisTicks CleanTicks(double min, double max, int divisions, bool fixedMin, bool fixedMax) {
+    if (!std::isfinite(min) || !std::isfinite(max))
+        return {};
+    if (!(max > min))
+        max = min + 1;
+    const double step =
+        fixedMin ? StepThroughBottom(min, max, divisions) : NiceStep(max - min, divisions);
+    // The step of the range asked for, not of the wider one: rounding the ends out adds at
+    // most a step at each, where a coarser step could double the range. An end a hair past a
+    // tick (a drag that overshot by a pixel) goes back to it rather than out a whole step.
+    constexpr double Hair = 0.02;
+    return {fixedMin ? min : std::floor(min / step + Hair) * step,
+            fixedMax ? max : std::ceil(max / step - Hair) * step, step};
+}
+
 std::vector<AxisLabel> FrequencyAxisLabels(double min, double max, int divisions, bool labelEnds,
                                            double endRoom) {
-    std::vector<AxisLabel> labels;
-    if (!std::isfinite(min) || !std::isfinite(max) || !(max > min))
-        return labels;
-    const double step = NiceStep(max - min, divisions);
-    const double room = labelEnds ? endRoom * step : -step * 1e-6;
+    const AxisTicks ticks{min, max, NiceStep(max - min, divisions)};
     if (labelEnds)
-        labels.push_back({min, floatText(min)});
+        return FrequencyAxisLabels(ticks, std::vector<double>{min, max}, endRoom);
+    return FrequencyAxisLabels(ticks, std::vector<double>{}, 0);
+}
+
+std::vector<AxisLabel> FrequencyAxisLabels(const AxisTicks &ticks,
+                                           const std::vector<double> &pinned, double room) {
+    std::vector<AxisLabel> labels;
+    const double min = ticks.min, max = ticks.max, step = ticks.step;
+    if (!std::isfinite(min) || !std::isfinite(max) || !(max > min) || !(step > 0))
+        return labels;
+    std::vector<double> own;
+    for (double f : pinned)
+        if (f >= min && f <= max && std::find(own.begin(), own.end(), f) == own.end())
+            own.push_back(f);
+    auto crowds = [&](double tick) {
+        return std::any_of(own.begin(), own.end(), [&](double f) {
+            return std::fabs(tick - f) < std::max(room * step, step * 1e-6);
+        });
+    };
     // Whole multiples of the step, so that no tick drifts off its round value.
     for (double k = std::ceil(min / step - 1e-6); k * step <= max + step * 1e-6; ++k) {
         const double tick = k * step;
-        if (tick - min < room || max - tick < room)
-            continue;
-        labels.push_back({tick, tickText(tick, step)});
+        if (!crowds(tick))
+            labels.push_back({tick, tickText(tick, step)});
     }
-    if (labelEnds)
-        labels.push_back({max, floatText(max)});
+    for (double f : own)
+        labels.push_back({f, floatText(f)});
+    std::sort(labels.begin(), labels.end(),
+              [](const AxisLabel &a, const AxisLabel &b) { return a.value < b.value; });
     return labels;
 }
 

@@ -26,6 +26,18 @@ double FirstTick(double min, double step);
 // `min`, so that a fixed bottom such as SWR 1 under a top of 10 is labelled.
 double StepThroughBottom(double min, double max, int divisions);
 
+// The ticks of an axis over about `divisions` steps (NiceStep, or StepThroughBottom for a fixed
+// bottom): the ends that are not fixed move out to whole steps (or in, by at most a fiftieth of
+// a step), so that both ends carry a round number, also for a zoomed range or the little room
+// around a single point.
+struct AxisTicks {
+    double min = 0;
+    double max = 1;
+    double step = 1;
+};
+AxisTicks CleanTicks(double min, double max, int divisions, bool fixedMin = false,
+                     bool fixedMax = false);
+
 // A labelled tick of the frequency axis.
 struct AxisLabel {
     double value = 0;
@@ -38,5 +50,10 @@ struct AxisLabel {
 // an end's text is the shortest one that reads back to the same float: 14.4, not 14.3999996.
 std::vector<AxisLabel> FrequencyAxisLabels(double min, double max, int divisions, bool labelEnds,
                                            double endRoom = 0.3);
+// Labels of a frequency axis at the whole steps of `ticks` and, with labels of their own, at the
+// frequencies `pinned` (those inside the range), such as the sweep's first and last point; grid
+// ticks nearer to one than `room` steps give way.
+std::vector<AxisLabel> FrequencyAxisLabels(const AxisTicks &ticks,
+                                           const std::vector<double> &pinned, double room);
 
 } // namespace tarvo

@@ -4,9 +4,11 @@
 #include "platform/charts/best_fit.h"
 #include "platform/charts/graph_overlay.h"
 #include "platform/charts/series_style.h"
+#include "platform/charts/trace_reduction.h"
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QLegend>
 #include <QLegendMarker>
@@ -14,6 +16,7 @@
 #include <QLinearGradient>
 #include <QSplineSeries>
 #include <QValueAxis>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -22,9 +25,11 @@ namespace tarvo {
 namespace {
 
 constexpr int FitSamples = 200;
-constexpr int XDivisions = 6;
-constexpr int YDivisions = 5;
 constexpr int DefaultBestFitDegree = 2;
+// Room asked for a grid step: six across and five up at the design size, more on a larger
+// chart. The 1-2-5 grid rounds the step up, so the steps drawn are never narrower than this.
+constexpr double PixelsPerXStep = 90;
+constexpr double PixelsPerYStep = 89;
 const QColor GridColor(160, 160, 160);
 
 void setupAxis(QValueAxis *axis) {
@@ -34,17 +39,10 @@ void setupAxis(QValueAxis *axis) {
     axis->setMinorGridLineVisible(false);
 }
 
-// Ticks at whole steps of a 1-2-5 grid inside whatever range is shown; a fixed bottom that is
-// not on that grid gets a finer one through it.
-void setRangeAndTicks(QValueAxis *axis, double min, double max, int divisions,
-                      bool labelBottom = false) {
-    if (!(max > min))
-        max = min + 1;
-    const double step =
-        labelBottom ? StepThroughBottom(min, max, divisions) : NiceStep(max - min, divisions);
-    axis->setRange(min, max);
-    axis->setTickAnchor(FirstTick(min, step));
-    axis->setTickInterval(step);
+void setTicks(QValueAxis *axis, const AxisTicks &ticks) {
+    axis->setRange(ticks.min, ticks.max);
+    axis->setTickAnchor(FirstTick(ticks.min, ticks.step));
+    axis->setTickInterval(ticks.step);
 }
 
 // Qt Charts lays a chart out anew, text items included, on many settings even when the value
@@ -94,8 +92,11 @@ int GraphChart::visibleSeriesCount() const {
     return count;
 }
 
-void GraphChart::apply(const GraphProperties &props, const GraphZoom &zoom) {
+void GraphChart::apply(const GraphProperties &props, const GraphZoom &zoom, QSizeF viewSize) {
+    viewSize_ = viewSize;
+    textScale_ = ChartTextScale(viewSize);
     applyTexts(props);
+    applyAxes(props, zoom);
     const int count = props.Data.subsets();
     if (subsets_.size() < size_t(count))
         subsets_.resize(size_t(count));
@@ -103,14 +104,25 @@ void GraphChart::apply(const GraphProperties &props, const GraphZoom &zoom) {
     for (int s = 0; s < int(subsets_.size()); ++s)
         applySubset(props, s, subsets_[size_t(s)], dots);
     dotsItem_->setDots(std::move(dots));
-    applyAxes(props, zoom);
-    // Lay out now, so that a render straight after shows the new picture, legend included.
+    layOut();
+}
+
+void GraphChart::layOut() {
+    // Now rather than at the next turn of the event loop, so that a render straight after
+    // shows the new picture, every legend entry included.
     if (QGraphicsLayout *layout = chart_->legend()->layout())
         layout->activate();
     if (QGraphicsLayout *layout = chart_->layout())
         layout->activate();
     if (QGraphicsLayout *layout = chart_->legend()->layout())
         layout->activate();
+}
+
+int GraphChart::plotColumns() const {
+    const double width = chart_->plotArea().width();
+    // Before its first layout the chart has no plot area yet: the view's width is the most
+    // it can be.
+    return int(std::ceil(width > 1 ? width : viewSize_.width()));
 }
 
 void GraphChart::applyTexts(const GraphProperties &props) {
@@ -121,7 +133,8 @@ void GraphChart::applyTexts(const GraphProperties &props) {
     setIfChanged(
         title, [c] { return c->title(); }, [c](const QString &t) { c->setTitle(t); });
     setIfChanged(
-        ChartFont(props.MainTitleFont, props.FontSize, ChartText::Title, props.MainTitleBold),
+        ChartFont(props.MainTitleFont, props.FontSize, ChartText::Title, props.MainTitleBold,
+                  textScale_),
         [c] { return c->titleFont(); }, [c](const QFont &f) { c->setTitleFont(f); });
     setIfChanged(
         QBrush(props.TextColor), [c] { return c->titleBrush(); },
@@ -150,7 +163,7 @@ void GraphChart::applyTexts(const GraphProperties &props) {
     QLegend *legend = chart_->legend();
     legend->setVisible(true);
     setIfChanged(
-        ChartFont(props.MainTitleFont, props.FontSize, ChartText::Legend),
+        ChartFont(props.MainTitleFont, props.FontSize, ChartText::Legend, false, textScale_),
         [legend] { return legend->font(); }, [legend](const QFont &f) { legend->setFont(f); });
     setIfChanged(
         props.TextColor, [legend] { return legend->labelColor(); },
@@ -206,10 +219,15 @@ void GraphChart::applySubset(const GraphProperties &props, int subset, SubsetSer
     const SubsetStyle style = props.style(subset);
     const QPen pen = SeriesPen(style);
     const double marker = MarkerDiameter(style, 0);
-    // The best-fit series carries the fitted curve; the measured values show as its dots.
-    s.dots->replace(bestFit
-                        ? BestFitCurve(buffer_, bestFitDegree(props.Axes[size_t(axis)]), FitSamples)
-                        : buffer_);
+    // The best-fit series carries the fitted curve; the measured values show as its dots. A
+    // line with more points than the plot has pixel columns is drawn from its extremes per
+    // column; a spline has to pass through every point.
+    if (bestFit)
+        s.dots->replace(BestFitCurve(buffer_, bestFitDegree(props.Axes[size_t(axis)]), FitSamples));
+    else if (line)
+        s.dots->replace(ReduceToColumns(buffer_, xAxis_->min(), xAxis_->max(), plotColumns()));
+    else
+        s.dots->replace(buffer_);
     QXYSeries *series = s.dots;
     setIfChanged(
         style.Label, [series] { return series->name(); },
@@ -221,8 +239,7 @@ void GraphChart::applySubset(const GraphProperties &props, int subset, SubsetSer
         dots.push_back({s.dots, style.Color, marker, buffer_});
 }
 
-void GraphChart::setFrequencyLabels(double min, double max, bool labelEnds) {
-    std::vector<AxisLabel> labels = FrequencyAxisLabels(min, max, XDivisions, labelEnds);
+void GraphChart::setFrequencyLabels(double min, double max, std::vector<AxisLabel> labels) {
     const bool same = labels.size() == xLabels_.size() &&
                       std::equal(labels.begin(), labels.end(), xLabels_.begin(),
                                  [](const AxisLabel &a, const AxisLabel &b) {
@@ -237,6 +254,35 @@ void GraphChart::setFrequencyLabels(double min, double max, bool labelEnds) {
     xAxis_->setStartValue(min - (max - min)); // the first label's category ends on `min`
     for (const AxisLabel &label : xLabels_)
         xAxis_->append(label.text, label.value);
+}
+
+void GraphChart::applyFrequencyAxis(double dataMin, double dataMax, const GraphZoom &zoom,
+                                    const QFont &labelFont) {
+    const int divisions = std::clamp(int(std::lround(viewSize_.width() / PixelsPerXStep)), 3, 16);
+    AxisTicks ticks;
+    std::vector<double> pinned;
+    if (zoom.active) {
+        // Whole steps at both ends, so the ends are labelled with round numbers too.
+        ticks = CleanTicks(zoom.xMin, zoom.xMax, divisions);
+    } else if (!(dataMax >= dataMin)) {
+        ticks = CleanTicks(0, 1, divisions);
+    } else if (dataMax == dataMin) {
+        // A single point: a little room each side, to whole steps, and the point's own label.
+        const double pad = std::max(std::fabs(dataMin) * 1e-3, 1e-3);
+        ticks = CleanTicks(dataMin - pad, dataMax + pad, divisions);
+        pinned = {dataMin};
+    } else {
+        // The sweep's first and last frequency exactly, each with its own label.
+        ticks = {dataMin, dataMax, NiceStep(dataMax - dataMin, divisions)};
+        pinned = {dataMin, dataMax};
+    }
+    // A grid label gives way to a pinned one it would run into.
+    const QFontMetricsF fm(labelFont);
+    const double pixelsPerStep = plotColumns() * ticks.step / (ticks.max - ticks.min);
+    const double room =
+        std::max(0.3, (fm.horizontalAdvance(QStringLiteral("14.0000")) + fm.averageCharWidth()) /
+                          std::max(1.0, pixelsPerStep));
+    setFrequencyLabels(ticks.min, ticks.max, FrequencyAxisLabels(ticks, pinned, room));
 }
 
 void GraphChart::applyAxes(const GraphProperties &props, const GraphZoom &zoom) {
@@ -262,11 +308,13 @@ void GraphChart::applyAxes(const GraphProperties &props, const GraphZoom &zoom) 
             }
         }
     }
-    WidenForReferences(props, xMin, xMax, yMin, yMax);
+    WidenForReferences(props, xMin, xMax, plotColumns(), referenceExtents_, yMin, yMax);
     used[0] = true; // an empty graph still shows its frame
 
-    const QFont labelFont = ChartFont(props.MainTitleFont, props.FontSize, ChartText::Label);
-    const QFont titleFont = ChartFont(props.MainTitleFont, props.FontSize, ChartText::AxisTitle);
+    const QFont labelFont =
+        ChartFont(props.MainTitleFont, props.FontSize, ChartText::Label, false, textScale_);
+    const QFont titleFont =
+        ChartFont(props.MainTitleFont, props.FontSize, ChartText::AxisTitle, false, textScale_);
     const QBrush textBrush(props.TextColor);
     auto style = [&](QValueAxis *axis, const QString &title) {
         setIfChanged(
@@ -287,21 +335,12 @@ void GraphChart::applyAxes(const GraphProperties &props, const GraphZoom &zoom) 
     };
 
     // The frequency axis spans the data exactly; a single point gets a little room each side.
-    if (!(xMax >= xMin))
-        xMin = 0, xMax = 1;
-    if (xMax == xMin) {
-        const double pad = std::max(std::fabs(xMin) * 1e-3, 1e-3);
-        xMin -= pad;
-        xMax += pad;
-    }
-    if (zoom.active)
-        setFrequencyLabels(zoom.xMin, zoom.xMax, false);
-    else
-        setFrequencyLabels(xMin, xMax, true); // the sweep's first and last frequency
+    applyFrequencyAxis(xMin, xMax, zoom, labelFont);
     style(xAxis_, props.XAxisLabel);
     const int grid = props.GridLineControl;
     xAxis_->setGridLineVisible(grid == PEGLC_BOTH || grid == 2);
 
+    const int yDivisions = std::clamp(int(std::lround(viewSize_.height() / PixelsPerYStep)), 3, 12);
     for (int a = 0; a < GraphProperties::MaxAxes; ++a) {
         QValueAxis *axis = yAxes_[size_t(a)];
         const GraphAxisProperties &ap = props.Axes[size_t(a)];
@@ -310,16 +349,28 @@ void GraphChart::applyAxes(const GraphProperties &props, const GraphZoom &zoom) 
             continue;
         const AxisRange full = ScaleRange(yMin[size_t(a)], yMax[size_t(a)], ap.ManualScaleControlY,
                                           ap.ManualMinY, ap.ManualMaxY);
-        const bool fixedBottom =
-            ap.ManualScaleControlY == PEMSC_MIN || ap.ManualScaleControlY == PEMSC_MINMAX;
-        if (zoom.active)
-            setRangeAndTicks(axis, zoom.yMin[size_t(a)], zoom.yMax[size_t(a)], YDivisions);
-        else
-            setRangeAndTicks(axis, full.min, full.max, YDivisions, fixedBottom);
+        const int rule = ap.ManualScaleControlY;
+        const bool fixedBottom = rule == PEMSC_MIN || rule == PEMSC_MINMAX;
+        const bool fixedTop = rule == PEMSC_MAX || rule == PEMSC_MINMAX;
+        setTicks(axis, zoom.active
+                           ? CleanTicks(zoom.yMin[size_t(a)], zoom.yMax[size_t(a)], yDivisions)
+                           : CleanTicks(full.min, full.max, yDivisions, fixedBottom, fixedTop));
         style(axis, ap.YAxisLabel);
         // Only the first axis draws grid lines; two grids over each other would not line up.
         axis->setGridLineVisible(a == 0 && (grid == PEGLC_BOTH || grid == 1));
     }
+
+    // The last frequency's label is centred on the plot's right edge. Without a second Y
+    // axis there, half of it stands beyond the plot: the margin makes room for it.
+    const int margin = int(std::lround(4 * textScale_));
+    int right = margin;
+    if (!used[1] && !xLabels_.empty() && xLabels_.back().value >= xAxis_->max()) {
+        const double half = QFontMetricsF(labelFont).horizontalAdvance(xLabels_.back().text) / 2;
+        right = std::max(margin, int(std::ceil(half)) + 2);
+    }
+    setIfChanged(
+        QMargins(margin, margin, right, margin), [this] { return chart_->margins(); },
+        [this](const QMargins &m) { chart_->setMargins(m); });
 }
 
 } // namespace tarvo

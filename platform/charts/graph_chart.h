@@ -3,11 +3,13 @@
 #include "platform/charts/axis_scale.h"
 #include "platform/charts/graph_dots_item.h"
 #include "platform/charts/graph_properties.h"
+#include "platform/charts/trace_reduction.h"
 #include "platform/charts/zoom_window.h"
 
 #include <QCategoryAxis>
 #include <QList>
 #include <QPointF>
+#include <QSizeF>
 #include <array>
 #include <vector>
 
@@ -27,7 +29,14 @@ public:
     GraphChart(const GraphChart &) = delete;
     GraphChart &operator=(const GraphChart &) = delete;
 
-    void apply(const GraphProperties &props, const GraphZoom &zoom);
+    // `viewSize` is the size of the view the chart fills: text, margins and the number of grid
+    // steps follow it.
+    void apply(const GraphProperties &props, const GraphZoom &zoom, QSizeF viewSize);
+    // Lays the chart out now, legend included, after items were added or changed.
+    void layOut();
+    // Pixel columns across the plot area: the most points a line needs to be drawn exactly.
+    int plotColumns() const;
+    double textScale() const { return textScale_; }
 
     // The series shown for a subset, for mapping its points to the screen; null when the
     // subset is not drawn.
@@ -51,7 +60,9 @@ private:
     void applySubset(const GraphProperties &props, int subset, SubsetSeries &s,
                      std::vector<GraphDotsItem::Dots> &dots);
     void applyAxes(const GraphProperties &props, const GraphZoom &zoom);
-    void setFrequencyLabels(double min, double max, bool labelEnds);
+    void applyFrequencyAxis(double dataMin, double dataMax, const GraphZoom &zoom,
+                            const QFont &labelFont);
+    void setFrequencyLabels(double min, double max, std::vector<AxisLabel> labels);
     void show(QXYSeries *series, QValueAxis *y, bool wanted);
 
     QChart *chart_;
@@ -61,6 +72,9 @@ private:
     std::vector<SubsetSeries> subsets_;
     GraphDotsItem *dotsItem_; // owned by the chart
     QList<QPointF> buffer_;
+    std::vector<ColumnReducedTrace> referenceExtents_; // reference traces over the sweep
+    QSizeF viewSize_;
+    double textScale_ = 1;
 };
 
 } // namespace tarvo

@@ -1,6 +1,8 @@
 #include "platform/charts/graph_overlay.h"
 
+#include "platform/charts/label_placer.h"
 #include "platform/charts/series_style.h"
+#include "platform/charts/trace_reduction.h"
 
 #include <QChart>
 #include <QFontMetricsF>
@@ -49,13 +51,15 @@ public:
         p->setClipRect(area.adjusted(-RingRadius, -1, RingRadius, 1));
         p->setFont(font_);
         const QFontMetricsF fm(font_);
+        LabelPlacer placer(area);
         for (const ChartMark &mark : marks_) {
             const double x = map(mark.X, xAxis_->min(), xAxis_->max(), area.left(), area.right());
             if (!std::isfinite(x) || x < area.left() - 0.5 || x > area.right() + 0.5)
                 continue;
             const QColor color = MarkColor(mark.Kind);
             p->setPen(QPen(color, 1.2, Qt::DashLine));
-            p->drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+            const double lineX = std::floor(x) + 0.5; // on a pixel column, crisp on screen
+            p->drawLine(QPointF(lineX, area.top()), QPointF(lineX, area.bottom()));
             QValueAxis *y = mark.Axis >= 0 && mark.Axis < GraphProperties::MaxAxes
                                 ? yAxes_[size_t(mark.Axis)]
                                 : nullptr;
@@ -67,19 +71,26 @@ public:
             }
             if (mark.Text.isEmpty())
                 continue;
-            // Resonance labels along the top, band edges along the bottom, so they never meet.
+            // Resonance labels along the top, band edges along the bottom, each a row further
+            // in where an earlier label has the place.
             const QSizeF size(fm.horizontalAdvance(mark.Text) + 8, fm.height() + 2);
             const double left =
                 std::clamp(x - size.width() / 2, area.left() + 1,
                            std::max(area.left() + 1, area.right() - size.width() - 1));
-            const double top = mark.Kind == ChartMarkKind::Resonance
-                                   ? area.top() + 2
-                                   : area.bottom() - size.height() - 2;
-            const QRectF box(QPointF(left, top), size);
+            const bool top = mark.Kind == ChartMarkKind::Resonance;
+            std::vector<QRectF> rows;
+            for (int row = 0; row < 4; ++row) {
+                const double shift = row * (size.height() + 2);
+                rows.push_back(
+                    QRectF(QPointF(left, top ? area.top() + 2 + shift
+                                             : area.bottom() - size.height() - 2 - shift),
+                           size));
+            }
+            const QRectF box = placer.place(rows);
             p->setPen(QPen(color, 1));
             p->setBrush(QColor(255, 255, 255, 220));
             p->drawRect(box);
-            p->setPen(color.darker(130));
+            p->setPen(LegibleOn(color.darker(130)));
             p->drawText(box, Qt::AlignCenter, mark.Text);
         }
         p->restore();
@@ -105,18 +116,19 @@ GraphOverlay::GraphOverlay(QChart *chart, QValueAxis *xAxis,
 
 GraphOverlay::~GraphOverlay() = default;
 
-void GraphOverlay::apply(const GraphProperties &props) {
+void GraphOverlay::apply(const GraphProperties &props, int columns, double textScale) {
     const auto &refs = props.References;
     while (references_.size() < refs.size()) {
         auto *series = new QLineSeries;
         chart_->addSeries(series);
         series->attachAxis(xAxis_);
         series->attachAxis(yAxes_[0]);
-        references_.push_back(series);
+        references_.push_back({series, {}, false});
     }
     // Extra series stay in the chart, hidden, as the graph's own do.
     for (size_t i = 0; i < references_.size(); ++i) {
-        QLineSeries *series = references_[i];
+        Reference &r = references_[i];
+        QLineSeries *series = r.series;
         const bool shown = i < refs.size() && refs[i].Axis >= 0 &&
                            refs[i].Axis < GraphProperties::MaxAxes &&
                            yAxes_[size_t(refs[i].Axis)]->isVisible();
@@ -128,33 +140,43 @@ void GraphOverlay::apply(const GraphProperties &props) {
                         series->detachAxis(axis);
                 series->attachAxis(y);
             }
-            QList<QPointF> points;
-            points.reserve(refs[i].Points.size());
-            for (const QPointF &pt : refs[i].Points)
-                if (std::isfinite(pt.x()) && std::isfinite(pt.y()))
-                    points << pt;
-            series->replace(points);
-            series->setName(refs[i].Label);
-            series->setPen(QPen(refs[i].Color, 2));
-        } else {
+            // A trace of a hundred thousand points costs no more than the plot's pixels, and
+            // nothing at all while it and the view stay as they were.
+            if (r.drawn.update(refs[i].Points, xAxis_->min(), xAxis_->max(), columns) || !r.filled)
+                series->replace(r.drawn.points());
+            r.filled = true;
+            if (series->name() != refs[i].Label)
+                series->setName(refs[i].Label);
+            const QPen pen(refs[i].Color, 2);
+            if (series->pen() != pen)
+                series->setPen(pen);
+        } else if (r.filled) {
             series->clear();
+            r.filled = false;
         }
         series->setVisible(shown);
         for (QLegendMarker *marker : chart_->legend()->markers(series))
             marker->setVisible(shown);
     }
-    marks_->setMarks(props.Marks,
-                     ChartFont(props.MainTitleFont, props.FontSize, ChartText::Legend));
+    marks_->setMarks(props.Marks, ChartFont(props.MainTitleFont, props.FontSize, ChartText::Legend,
+                                            false, textScale));
 }
 
-void WidenForReferences(const GraphProperties &props, double xMin, double xMax,
+void WidenForReferences(const GraphProperties &props, double xMin, double xMax, int columns,
+                        std::vector<ColumnReducedTrace> &reduced,
                         std::array<double, GraphProperties::MaxAxes> &yMin,
                         std::array<double, GraphProperties::MaxAxes> &yMax) {
-    for (const ReferenceTrace &trace : props.References) {
+    if (reduced.size() < props.References.size())
+        reduced.resize(props.References.size());
+    for (size_t i = 0; i < props.References.size(); ++i) {
+        const ReferenceTrace &trace = props.References[i];
         if (trace.Axis < 0 || trace.Axis >= GraphProperties::MaxAxes)
             continue;
+        // The reduction keeps each column's lowest and highest value, so its extremes over
+        // the sweep's frequencies are the trace's own.
+        reduced[i].update(trace.Points, xMin, xMax, columns);
         const size_t a = size_t(trace.Axis);
-        for (const QPointF &pt : trace.Points) {
+        for (const QPointF &pt : reduced[i].points()) {
             if (!std::isfinite(pt.y()) || !(pt.x() >= xMin && pt.x() <= xMax))
                 continue;
             yMin[a] = std::min(yMin[a], pt.y());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/charts/graph_properties.h"
+#include "platform/charts/trace_reduction.h"
 
 #include <array>
 #include <memory>
@@ -24,20 +25,28 @@ public:
     GraphOverlay(const GraphOverlay &) = delete;
     GraphOverlay &operator=(const GraphOverlay &) = delete;
 
-    // Call after the axes have their ranges.
-    void apply(const GraphProperties &props);
+    // Call after the axes have their ranges. `columns` is the plot's width in pixels, which a
+    // long reference trace is reduced to; `textScale` that of the marks' labels.
+    void apply(const GraphProperties &props, int columns, double textScale);
 
 private:
     QChart *chart_;
     QValueAxis *xAxis_;
     std::array<QValueAxis *, GraphProperties::MaxAxes> yAxes_;
-    std::vector<QLineSeries *> references_; // owned by the chart; kept and reused
-    GraphMarksItem *marks_;                 // owned by the chart
+    struct Reference {
+        QLineSeries *series = nullptr; // owned by the chart; kept and reused
+        ColumnReducedTrace drawn;      // the trace as the series holds it
+        bool filled = false;           // the series holds `drawn`
+    };
+    std::vector<Reference> references_;
+    GraphMarksItem *marks_; // owned by the chart
 };
 
 // Widens the automatic Y ranges so the reference traces fit, over the frequencies the sweep
-// shows: a reference is there to be compared, not cut off.
-void WidenForReferences(const GraphProperties &props, double xMin, double xMax,
+// shows: a reference is there to be compared, not cut off. `reduced` keeps the traces reduced
+// to `columns` over that range from one rebuild to the next.
+void WidenForReferences(const GraphProperties &props, double xMin, double xMax, int columns,
+                        std::vector<ColumnReducedTrace> &reduced,
                         std::array<double, GraphProperties::MaxAxes> &yMin,
                         std::array<double, GraphProperties::MaxAxes> &yMax);
 

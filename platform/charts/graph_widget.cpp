@@ -130,10 +130,16 @@ void GraphWidget::syncIfStale() {
 
 void GraphWidget::syncChart() {
     stale_ = false;
-    graph_->apply(props_, zoom_);
-    overlay_->apply(props_);
+    graph_->apply(props_, zoom_, QSizeF(size()));
+    overlay_->apply(props_, graph_->plotColumns(), graph_->textScale());
+    graph_->layOut();     // the reference traces' legend entries too
     if (hover_.isShown()) // the point under the pointer may have new values or a new place
         hoverAt(hover_.pointer());
+}
+
+void GraphWidget::resizeEvent(QResizeEvent *event) {
+    QChartView::resizeEvent(event);
+    propertiesChanged(); // text, margins, grid steps and line detail follow the size
 }
 
 void GraphWidget::paintEvent(QPaintEvent *event) {

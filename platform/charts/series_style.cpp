@@ -1,6 +1,7 @@
 #include "platform/charts/series_style.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarvo {
 
@@ -19,7 +20,15 @@ double MarkerDiameter(const SubsetStyle &style, int pointSize) {
     return 5.0 + 2.0 * std::clamp(pointSize, 0, 3);
 }
 
-QFont ChartFont(const QString &family, int fontSize, ChartText role, bool bold) {
+double ChartTextScale(QSizeF size) {
+    constexpr double DesignWidth = 540, DesignHeight = 445;
+    const double fit = std::min(size.width() / DesignWidth, size.height() / DesignHeight);
+    if (!(fit > 0))
+        return 1.0;
+    return std::clamp(std::sqrt(fit), 0.85, 1.5);
+}
+
+QFont ChartFont(const QString &family, int fontSize, ChartText role, bool bold, double scale) {
     // Point sizes for large, medium and small; titles a step up from labels.
     static constexpr double labelSizes[] = {9.0, 8.0, 7.5};
     double size = labelSizes[std::clamp(fontSize, 0, 2)];
@@ -34,9 +43,18 @@ QFont ChartFont(const QString &family, int fontSize, ChartText role, bool bold) 
     case ChartText::Legend:
         break;
     }
+    // The charts are laid out in pixels of a 96 dpi screen. A size in points would be taken
+    // at each device's own resolution instead: twelve times too large on a 1200 dpi page that
+    // the chart has already been scaled onto.
+    constexpr double PixelsPerPoint = 96.0 / 72.0;
     QFont font(family.isEmpty() ? QStringLiteral("Arial") : family);
-    font.setPointSizeF(size);
+    font.setPixelSize(std::max(1, int(std::lround(size * PixelsPerPoint * scale))));
     font.setBold(bold);
+    return font;
+}
+
+QFont ScaledFont(QFont font, double factor) {
+    font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * factor))));
     return font;
 }
 

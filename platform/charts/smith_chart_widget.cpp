@@ -139,7 +139,17 @@ std::optional<QPointF> SmithChartWidget::pointPosition(int subset, int point) co
 
 void SmithChartWidget::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    PaintSmithChart(painter, props_, currentLayout());
+    PaintSmithChart(painter, props_, currentLayout(), referencePaths_);
+}
+
+void SmithChartWidget::paintOnPage(QPainter &painter, const QRectF &target) {
+    // QWidget::render would hand a printer a bitmap of the screen's resolution.
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / width(), target.height() / height());
+    painter.setClipRect(rect(), Qt::IntersectClip);
+    PaintSmithChart(painter, props_, currentLayout(), referencePaths_);
+    painter.restore();
 }
 
 void SmithChartWidget::zoomToRect(const QRect &pixels) {

@@ -5,8 +5,10 @@
 #include "platform/charts/chart_property_setters.h"
 #include "platform/charts/hot_spot.h"
 #include "platform/charts/smith_layout.h"
+#include "platform/charts/smith_overlay_painter.h"
 #include "platform/charts/smith_properties.h"
 #include "platform/charts/zoom_window.h"
+#include "platform/export/page_painting.h"
 
 #include <QWidget>
 #include <optional>
@@ -22,7 +24,9 @@ namespace tarvo {
 // dragged square; every press raises mouseDown. UNDO_ZOOM through setPEactions returns to the
 // full view, RESET_IMAGE redraws, LAUNCH_EXPORT_DIALOG raises exportRequested. With the pointer
 // over or near a data point and no button down, a readout of that point follows it.
-class SmithChartWidget : public QWidget, public ChartPropertySetters<SmithProperties> {
+class SmithChartWidget : public QWidget,
+                         public ChartPropertySetters<SmithProperties>,
+                         public PagePainting {
     Q_OBJECT
 public:
     explicit SmithChartWidget(QWidget *parent = nullptr);
@@ -71,6 +75,8 @@ public:
     SmithLayout currentLayout() const;
     // Where a data point is drawn, in widget pixels; nothing for null points.
     std::optional<QPointF> pointPosition(int subset, int point) const;
+    // Draws the chart scaled into `target` of a page painter (PDF, printer), in lines and text.
+    void paintOnPage(QPainter &painter, const QRectF &target) override;
 
     void setReadoutSource(ReadoutSource source) { hover_.setSource(std::move(source)); }
     const ChartHover &hover() const { return hover_; }
@@ -99,6 +105,7 @@ private:
 
     ChartPointer pointer_;
     ZoomWindow zoom_;
+    SmithReferencePaths referencePaths_;
 };
 
 } // namespace tarvo

@@ -14,15 +14,21 @@ constexpr double Border = 4; // the inset frame and a little air
 
 SmithLayout LayoutSmithChart(QSize size, const SmithProperties &props, const ZoomWindow &zoom) {
     SmithLayout layout;
-    QRectF area(QPointF(0, 0), QSizeF(size));
-    area.adjust(Border + props.ImageAdjustLeft * PixelsPerTwip, Border,
-                -(Border + props.ImageAdjustRight * PixelsPerTwip),
-                -(Border + props.ImageAdjustBottom * PixelsPerTwip));
+    layout.textScale = ChartTextScale(QSizeF(size));
+    const double k = layout.textScale;
+    layout.frame = QRectF(QPointF(0, 0), QSizeF(size));
+    QRectF area = layout.frame;
+    const double border = Border * k, perTwip = PixelsPerTwip * k;
+    area.adjust(border + props.ImageAdjustLeft * perTwip, border,
+                -(border + props.ImageAdjustRight * perTwip),
+                -(border + props.ImageAdjustBottom * perTwip));
 
     const QFontMetricsF title(
-        ChartFont(props.MainTitleFont, props.FontSize, ChartText::Title, props.MainTitleBold));
-    const QFontMetricsF legend(ChartFont(props.MainTitleFont, props.FontSize, ChartText::Legend));
-    const QFontMetricsF numbers(ChartFont(props.MainTitleFont, props.FontSize, ChartText::Label));
+        ChartFont(props.MainTitleFont, props.FontSize, ChartText::Title, props.MainTitleBold, k));
+    const QFontMetricsF legend(
+        ChartFont(props.MainTitleFont, props.FontSize, ChartText::Legend, false, k));
+    const QFontMetricsF numbers(
+        ChartFont(props.MainTitleFont, props.FontSize, ChartText::Label, false, k));
 
     double titleHeight = 0;
     if (!props.MainTitle.isEmpty())

@@ -12,10 +12,12 @@ namespace tarvo {
 // Where the parts of the Smith chart go in a widget of a given size, and the mapping from the
 // reflection-coefficient plane to pixels (the unit circle fills the plot square at full view).
 struct SmithLayout {
+    QRectF frame; // the whole chart
     QRectF titleRect;
     QRectF legendRect;
     QRectF plotRect; // a square; the grid, the path and the annotations are clipped to it
     QTransform toPixels;
+    double textScale = 1; // of every text, for the widget's size (ChartTextScale)
 
     QPointF map(QPointF gamma) const { return toPixels.map(gamma); }
     // Radius of the unit circle in pixels, zoom included.

@@ -1,7 +1,9 @@
 #include "platform/charts/smith_overlay_painter.h"
 
+#include "platform/charts/label_placer.h"
 #include "platform/charts/series_style.h"
 #include "platform/charts/smith_geometry.h"
+#include "platform/charts/trace_reduction.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -11,60 +13,67 @@
 namespace tarvo {
 
 namespace {
-constexpr double RingRadius = 7;
 constexpr double ReferenceWidth = 2;
 } // namespace
 
-void PaintSmithReferences(QPainter &p, const SmithProperties &props, const SmithLayout &layout) {
-    for (const ReferenceTrace &trace : props.References) {
-        // A point with no place on the chart breaks the line, as a null point of a series does.
-        QPainterPath path;
-        bool joined = false;
-        for (const QPointF &z : trace.Points) {
-            const auto g = ReflectionCoefficient(z.x(), z.y());
-            if (!g) {
-                joined = false;
-                continue;
-            }
-            const QPointF at = layout.map(*g);
-            if (joined)
-                path.lineTo(at);
-            else
-                path.moveTo(at);
-            joined = true;
-        }
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(trace.Color, ReferenceWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPath(path);
+const QPainterPath &SmithReferencePaths::path(size_t index, const ReferenceTrace &trace,
+                                              const SmithLayout &layout) {
+    if (entries_.size() <= index)
+        entries_.resize(index + 1);
+    Entry &e = entries_[index];
+    if (e.transform == layout.toPixels && e.plotWidth == layout.plotRect.width() &&
+        e.source == trace.Points)
+        return e.path;
+    e.source = trace.Points;
+    e.transform = layout.toPixels;
+    e.plotWidth = layout.plotRect.width();
+    e.path = QPainterPath();
+    // A long trace is drawn at most once per pixel it passes through.
+    const bool reduce = trace.Points.size() > layout.plotRect.width();
+    // A point with no place on the chart breaks the line, as a null point of a series does.
+    QPolygonF run;
+    auto endRun = [&] {
+        if (run.size() > 1)
+            e.path.addPolygon(reduce ? DropSamePixel(run) : run);
+        run.clear();
+    };
+    for (const QPointF &z : trace.Points) {
+        if (const auto g = ReflectionCoefficient(z.x(), z.y()))
+            run << layout.map(*g);
+        else
+            endRun();
+    }
+    endRun();
+    return e.path;
+}
+
+void PaintSmithReferences(QPainter &p, const SmithProperties &props, const SmithLayout &layout,
+                          SmithReferencePaths &paths) {
+    p.setBrush(Qt::NoBrush);
+    for (size_t i = 0; i < props.References.size(); ++i) {
+        const ReferenceTrace &trace = props.References[i];
+        // Bevelled joins: a round one costs a curve at each of thousands of corners.
+        p.setPen(QPen(trace.Color, ReferenceWidth, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
+        p.drawPath(paths.path(i, trace, layout));
     }
 }
 
-void PaintSmithMarks(QPainter &p, const SmithProperties &props, const SmithLayout &layout) {
-    const QFont font = ChartFont(props.MainTitleFont, props.FontSize, ChartText::Label);
-    const QFontMetricsF fm(font);
-    p.setFont(font);
+void PaintSmithMarks(QPainter &p, const SmithProperties &props, const SmithLayout &layout,
+                     const SmithLabels &labels) {
+    p.setBrush(Qt::NoBrush);
     for (const ChartMark &mark : props.Marks) {
-        const auto g = ReflectionCoefficient(mark.X, mark.Y);
-        if (!g)
-            continue;
-        const QPointF at = layout.map(*g);
-        const QColor color = MarkColor(mark.Kind);
-        p.setPen(QPen(color, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(at, RingRadius, RingRadius);
-        if (mark.Text.isEmpty())
-            continue;
-        // Beside the ring, on the side towards the chart's centre line so it stays inside.
-        const QSizeF size(fm.horizontalAdvance(mark.Text) + 8, fm.height() + 2);
-        const QPointF centre = layout.map(QPointF(0, 0));
-        const double dx = at.x() <= centre.x() ? RingRadius + 3 : -RingRadius - 3 - size.width();
-        const double dy = g->y() >= 0 ? RingRadius : -RingRadius - size.height();
-        const QRectF box(at + QPointF(dx, dy), size);
-        p.setPen(QPen(color, 1));
+        if (const auto g = ReflectionCoefficient(mark.X, mark.Y)) {
+            p.setPen(QPen(MarkColor(mark.Kind), 2));
+            p.drawEllipse(layout.map(*g), SmithMarkRingRadius, SmithMarkRingRadius);
+        }
+    }
+    p.setFont(labels.markFont);
+    for (const ChartLabel &label : labels.marks) {
+        p.setPen(QPen(label.color, 1));
         p.setBrush(QColor(255, 255, 255, 220));
-        p.drawRect(box);
-        p.setPen(color.darker(130));
-        p.drawText(box, Qt::AlignCenter, mark.Text);
+        p.drawRect(label.box);
+        p.setPen(LegibleOn(label.color.darker(130)));
+        p.drawText(label.box, Qt::AlignCenter, label.text);
     }
 }
 

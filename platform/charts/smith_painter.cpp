@@ -3,12 +3,14 @@
 #include "platform/charts/dot_image.h"
 #include "platform/charts/series_style.h"
 #include "platform/charts/smith_geometry.h"
+#include "platform/charts/smith_labels.h"
 #include "platform/charts/smith_overlay_painter.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 namespace tarvo {
 
@@ -16,17 +18,12 @@ namespace {
 
 const QColor GridColor(150, 150, 150);
 const QColor RimColor(70, 70, 70);
-const QColor NumberColor(60, 60, 60);
+const QColor TextWash(255, 255, 255, 170);
 const QColor SwrCircleColor(0, 150, 0);
 const QColor ShadowColor(0, 0, 0, 60);
 constexpr double ShadowOffset = 1.5;
-constexpr double AnnotationGap = 3; // pixels between a point's dot and a text beside it
 constexpr int PlotLineOnly = 0;
 constexpr int PlotPointsOnly = 1;
-
-QString number(double v) {
-    return QString::number(v, 'g', 3);
-}
 
 void paintBackground(QPainter &p, const SmithProperties &props, const QRectF &all) {
     if (props.DeskGradientStyle != PEGS_NO_GRADIENT && props.BitmapGradientMode) {
@@ -61,8 +58,10 @@ void paintGrid(QPainter &p, const SmithProperties &props, const SmithLayout &lay
     p.setBrush(props.GraphGradientStart);
     p.drawEllipse(centre, radius, radius);
 
+    // On a screen or an image a one-pixel grid is drawn fastest as a cosmetic line; on a page
+    // that would be a hairline of the printer's dot.
     QPen gridPen(GridColor, 1);
-    gridPen.setCosmetic(true);
+    gridPen.setCosmetic(PaintsPixels(p));
     p.setPen(gridPen);
     p.setBrush(Qt::NoBrush);
     p.drawPath(layout.toPixels.map(SmithGridPath()));
@@ -73,63 +72,28 @@ void paintGrid(QPainter &p, const SmithProperties &props, const SmithLayout &lay
     const double swr2 = ReflectionOfSwr(2.0) * radius;
     p.setPen(QPen(SwrCircleColor, 1, Qt::DashLine));
     p.drawEllipse(centre, swr2, swr2);
-
-    QFont font = ChartFont(props.MainTitleFont, props.FontSize, ChartText::Label, props.LabelBold);
-    font.setPointSizeF(font.pointSizeF() * props.FontSizeGNCntl);
-    p.setFont(font);
-    const QFontMetricsF fm(font);
-    p.setPen(NumberColor);
-    // Resistance numbers above the real axis, left of where each circle crosses it.
-    for (double r : GridResistances) {
-        const QPointF at = layout.map(QPointF((r - 1) / (r + 1), 0));
-        p.drawText(at + QPointF(-fm.horizontalAdvance(number(r)) - 2, -3), number(r));
-    }
-    // Reactance numbers just outside the rim, where each arc meets it.
-    for (double magnitude : GridReactances) {
-        for (double x : {magnitude, -magnitude}) {
-            const QPointF g = *ReflectionCoefficient(0, x);
-            const QPointF dir = layout.map(g) - centre;
-            const double len = std::hypot(dir.x(), dir.y());
-            const QString text =
-                (x > 0 ? QStringLiteral("+j") : QStringLiteral("-j")) + number(magnitude);
-            const QSizeF size(fm.horizontalAdvance(text), fm.height());
-            const QPointF c = layout.map(g) + dir / len * (size.width() / 2 + 4);
-            p.drawText(QRectF(c - QPointF(size.width() / 2, size.height() / 2), size),
-                       Qt::AlignCenter, text);
-        }
-    }
-    p.setPen(SwrCircleColor);
-    p.drawText(centre + QPointF(3, -swr2 - 3), QStringLiteral("SWR 2"));
 }
 
-void paintAnnotations(QPainter &p, const SmithProperties &props, const SmithLayout &layout) {
-    if (!props.ShowAnnotations)
-        return;
-    QFont font = ChartFont(props.MainTitleFont, props.FontSize, ChartText::Label, props.LabelBold);
-    font.setPointSizeF(font.pointSizeF() * std::max(props.GraphAnnotationTextSize, 10) / 100.0);
+void drawLabels(QPainter &p, const QFont &font, const std::vector<ChartLabel> &labels) {
     p.setFont(font);
-    const QFontMetricsF fm(font);
-    for (const GraphAnnotation &a : props.Annotations) {
-        if (a.Text.isEmpty())
-            continue;
-        const auto g = ReflectionCoefficient(a.X, a.Y);
-        if (!g)
-            continue;
-        const QPointF at = layout.map(*g);
-        const QSizeF size(fm.horizontalAdvance(a.Text) + 2, fm.height());
-        QRectF box(at - QPointF(size.width() / 2, size.height() / 2), size);
-        if (a.Side != AnnotationSide::Centred) {
-            // Clear of a dot at the position; to the other side where the plot would cut it.
-            const double gap = AnnotationGap + MarkerDiameter(props.style(0), props.PointSize) / 2;
-            const QRectF left = box.translated(-(size.width() / 2 + gap), 0);
-            const QRectF right = box.translated(size.width() / 2 + gap, 0);
-            const bool wantLeft = a.Side == AnnotationSide::Left;
-            const QRectF &wanted = wantLeft ? left : right;
-            box = layout.plotRect.contains(wanted) ? wanted : wantLeft ? right : left;
-        }
-        p.setPen(a.Color);
-        p.drawText(box, Qt::AlignCenter, a.Text);
+    for (const ChartLabel &label : labels) {
+        p.setPen(label.color);
+        p.drawText(label.box, Qt::AlignCenter, label.text);
     }
+}
+
+void paintGridNumbers(QPainter &p, const SmithLabels &labels) {
+    drawLabels(p, labels.numberFont, labels.numbers);
+    drawLabels(p, labels.numberFont, {labels.swr2});
+}
+
+void paintAnnotations(QPainter &p, const SmithLabels &labels) {
+    // A pale wash under each text, so that it reads over the grid and the path alike.
+    p.setPen(Qt::NoPen);
+    p.setBrush(TextWash);
+    for (const ChartLabel &label : labels.annotations)
+        p.drawRect(label.box);
+    drawLabels(p, labels.annotationFont, labels.annotations);
 }
 
 void paintSeries(QPainter &p, const SmithProperties &props, const SmithLayout &layout) {
@@ -189,8 +153,9 @@ void paintSeries(QPainter &p, const SmithProperties &props, const SmithLayout &l
 
 void paintTitleAndLegend(QPainter &p, const SmithProperties &props, const SmithLayout &layout) {
     p.setPen(props.TextColor);
+    const double k = layout.textScale;
     QFont title = ChartFont(props.MainTitleFont, props.FontSize, ChartText::Title,
-                            props.MainTitleBold || props.TextShadows == PETS_BOLD_TEXT);
+                            props.MainTitleBold || props.TextShadows == PETS_BOLD_TEXT, k);
     p.setFont(title);
     const double line = QFontMetricsF(title).height();
     QRectF r = layout.titleRect;
@@ -212,25 +177,25 @@ void paintTitleAndLegend(QPainter &p, const SmithProperties &props, const SmithL
             entries.push_back(props.style(s));
     for (const SubsetStyle &reference : SmithReferenceLegend(props))
         entries.push_back(reference);
-    const QFont font = ChartFont(props.MainTitleFont, props.FontSize, ChartText::Legend);
+    const QFont font = ChartFont(props.MainTitleFont, props.FontSize, ChartText::Legend, false, k);
     const QFontMetricsF fm(font);
-    constexpr double Sample = 22;
+    const double sample = 22 * k;
     double width = 0;
     for (const SubsetStyle &style : entries)
-        width += Sample + 4 + fm.horizontalAdvance(style.Label) + 12;
+        width += sample + 4 + fm.horizontalAdvance(style.Label) + 12;
     double x = layout.legendRect.center().x() - width / 2;
-    const double y = layout.legendRect.center().y();
+    const double y = std::floor(layout.legendRect.center().y()) + 0.5; // sample lines crisp
     p.setFont(font);
     for (const SubsetStyle &style : entries) {
         p.setPen(SeriesPen(style));
-        p.drawLine(QPointF(x, y), QPointF(x + Sample, y));
+        p.drawLine(QPointF(x, y), QPointF(x + sample, y));
         const double d = MarkerDiameter(style, props.PointSize);
         if (d > 0) {
             p.setPen(Qt::NoPen);
             p.setBrush(style.Color);
-            p.drawEllipse(QPointF(x + Sample / 2, y), d / 2, d / 2);
+            p.drawEllipse(QPointF(x + sample / 2, y), d / 2, d / 2);
         }
-        x += Sample + 4;
+        x += sample + 4;
         p.setPen(props.TextColor);
         const double w = fm.horizontalAdvance(style.Label);
         p.drawText(QRectF(x, layout.legendRect.top(), w + 2, layout.legendRect.height()),
@@ -255,21 +220,24 @@ std::optional<QPointF> SmithPointPosition(const SmithProperties &props, const Sm
     return layout.map(*g);
 }
 
-void PaintSmithChart(QPainter &painter, const SmithProperties &props, const SmithLayout &layout) {
-    const QRectF all = painter.viewport();
+void PaintSmithChart(QPainter &painter, const SmithProperties &props, const SmithLayout &layout,
+                     SmithReferencePaths &references) {
+    const QRectF all = layout.frame;
     painter.setRenderHint(QPainter::Antialiasing);
     paintBackground(painter, props, all);
 
+    const SmithLabels labels = PlaceSmithLabels(props, layout);
     painter.save();
     painter.setClipRect(layout.plotRect);
     paintGrid(painter, props, layout);
+    paintGridNumbers(painter, labels);
     if (!props.AnnotationsInFront)
-        paintAnnotations(painter, props, layout);
-    PaintSmithReferences(painter, props, layout);
+        paintAnnotations(painter, labels);
+    PaintSmithReferences(painter, props, layout, references);
     paintSeries(painter, props, layout);
-    PaintSmithMarks(painter, props, layout);
+    PaintSmithMarks(painter, props, layout, labels);
     if (props.AnnotationsInFront)
-        paintAnnotations(painter, props, layout);
+        paintAnnotations(painter, labels);
     painter.restore();
 
     paintTitleAndLegend(painter, props, layout);

@@ -2,6 +2,7 @@
 #include "platform/charts/best_fit.h"
 #include "platform/charts/chart_codes.h"
 #include "platform/charts/hot_spot.h"
+#include "platform/charts/trace_reduction.h"
 #include "platform/charts/zoom_window.h"
 
 #include <QtTest>
@@ -26,6 +27,13 @@ private slots:
     void frequencyAxisLabels();
     void stepThroughBottom_data();
     void stepThroughBottom();
+    void cleanTicks_data();
+    void cleanTicks();
+    void pinnedLabelsPushGridTicksAside();
+    void columnReductionKeepsEveryPeak_data();
+    void columnReductionKeepsEveryPeak();
+    void shortTracesAreDrawnWhole();
+    void samePixelPointsAreDropped();
 };
 
 void TestChartHelpers::bestFitRecoversPolynomial_data() {
@@ -217,6 +225,134 @@ void TestChartHelpers::stepThroughBottom() {
     QFETCH(double, step);
     QCOMPARE(StepThroughBottom(min, max, 5), step);
     QCOMPARE(FirstTick(min, step), min);
+}
+
+void TestChartHelpers::cleanTicks_data() {
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    QTest::addColumn<int>("divisions");
+    QTest::addColumn<bool>("fixedMin");
+    QTest::addColumn<bool>("fixedMax");
+    QTest::addColumn<double>("wantMin");
+    QTest::addColumn<double>("wantMax");
+    QTest::addColumn<double>("wantStep");
+    // A drag of the rubber band ends wherever the mouse let go.
+    QTest::newRow("zoomed frequencies")
+        << 14.1641414 << 14.2871717 << 6 << false << false << 14.15 << 14.3 << 0.05;
+    QTest::newRow("zoomed ohms") << -3.71 << 41.2 << 5 << false << false << -10.0 << 50.0 << 10.0;
+    QTest::newRow("a drag a pixel past a tick")
+        << 14.0015 << 14.2006 << 6 << false << false << 14.0 << 14.2 << 0.05;
+    QTest::newRow("a single point's room")
+        << 14.0859 << 14.1141 << 6 << false << false << 14.085 << 14.115 << 0.005;
+    QTest::newRow("more steps on a larger chart")
+        << 0.0 << 47.0 << 10 << false << false << 0.0 << 50.0 << 5.0;
+    QTest::newRow("a fixed bottom stays: SWR 1 to 3")
+        << 1.0 << 3.0 << 5 << true << true << 1.0 << 3.0 << 0.5;
+    QTest::newRow("return loss from 0, top automatic")
+        << 0.0 << 23.4 << 5 << true << false << 0.0 << 25.0 << 5.0;
+}
+
+void TestChartHelpers::cleanTicks() {
+    QFETCH(double, min);
+    QFETCH(double, max);
+    QFETCH(int, divisions);
+    QFETCH(bool, fixedMin);
+    QFETCH(bool, fixedMax);
+    QFETCH(double, wantMin);
+    QFETCH(double, wantMax);
+    QFETCH(double, wantStep);
+    const AxisTicks t = CleanTicks(min, max, divisions, fixedMin, fixedMax);
+    QVERIFY2(std::fabs(t.min - wantMin) < 1e-9 && std::fabs(t.max - wantMax) < 1e-9 &&
+                 std::fabs(t.step - wantStep) < 1e-12,
+             qPrintable(QString("%1 .. %2 by %3").arg(t.min).arg(t.max).arg(t.step)));
+    // Nothing asked for is cut off, bar a hair at a tick.
+    QVERIFY(t.min <= min + 0.02 * t.step && t.max >= max - 0.02 * t.step);
+    // Both ends on a tick, so both carry a label.
+    QCOMPARE(FirstTick(t.min, t.step), t.min);
+    const double n = (t.max - t.min) / t.step;
+    QVERIFY(std::fabs(n - std::round(n)) < 1e-6);
+}
+
+void TestChartHelpers::pinnedLabelsPushGridTicksAside() {
+    // One point at 14.123 MHz, in the clean room around it: the point's own label, and grid
+    // labels at whole steps that keep their distance from it.
+    const auto labels = FrequencyAxisLabels({14.1, 14.15, 0.01}, {14.123}, 0.8);
+    QStringList texts;
+    for (const AxisLabel &l : labels)
+        texts << l.text;
+    QCOMPARE(texts, (QStringList{"14.1", "14.11", "14.123", "14.14", "14.15"}));
+}
+
+void TestChartHelpers::columnReductionKeepsEveryPeak_data() {
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("a large comparison file on a small chart") << 100001 << 430;
+    QTest::newRow("on a wide chart") << 100001 << 1300;
+    QTest::newRow("a sweep on a chart squeezed narrow") << 500 << 120;
+}
+
+void TestChartHelpers::columnReductionKeepsEveryPeak() {
+    QFETCH(int, points);
+    QFETCH(int, columns);
+    // A resonance curve with single-sample spikes up and down scattered through it.
+    QList<QPointF> trace;
+    const double xMin = 14.0, xMax = 14.5;
+    for (int i = 0; i < points; ++i) {
+        const double x = xMin + (xMax - xMin) * i / (points - 1);
+        double y = 1 + 40 * (x - 14.2) * (x - 14.2);
+        if (i % 997 == 13)
+            y += 5;
+        if (i % 1499 == 7)
+            y -= 3;
+        trace << QPointF(x, y);
+    }
+    const QList<QPointF> reduced = ReduceToColumns(trace, xMin, xMax, columns);
+    QVERIFY(reduced.size() <= 2 * columns + 2);
+    QCOMPARE(reduced.first(), trace.first());
+    QCOMPARE(reduced.last(), trace.last());
+    // Per pixel column, the same lowest and highest value as the whole trace.
+    auto column = [&](double x) {
+        return std::min(columns - 1, int((x - xMin) * (columns / (xMax - xMin))));
+    };
+    std::vector<double> lo(size_t(columns), INFINITY), hi(size_t(columns), -INFINITY);
+    for (const QPointF &p : trace) {
+        lo[size_t(column(p.x()))] = std::min(lo[size_t(column(p.x()))], p.y());
+        hi[size_t(column(p.x()))] = std::max(hi[size_t(column(p.x()))], p.y());
+    }
+    std::vector<double> rlo(size_t(columns), INFINITY), rhi(size_t(columns), -INFINITY);
+    for (int i = 0; i < reduced.size(); ++i) {
+        const QPointF &p = reduced[i];
+        if (i > 0)
+            QVERIFY(p.x() >= reduced[i - 1].x()); // still in frequency order
+        rlo[size_t(column(p.x()))] = std::min(rlo[size_t(column(p.x()))], p.y());
+        rhi[size_t(column(p.x()))] = std::max(rhi[size_t(column(p.x()))], p.y());
+    }
+    QVERIFY(lo == rlo);
+    QVERIFY(hi == rhi);
+}
+
+void TestChartHelpers::shortTracesAreDrawnWhole() {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const QList<QPointF> trace{{14.0, 1}, {14.1, nan}, {14.2, 3}, {14.3, 2}};
+    // Fewer points than columns: all of them but the one with no value.
+    QCOMPARE(ReduceToColumns(trace, 14.0, 14.3, 400),
+             (QList<QPointF>{{14.0, 1}, {14.2, 3}, {14.3, 2}}));
+    // A zoomed view keeps the points that join the line to its edges.
+    QList<QPointF> dense;
+    for (int i = 0; i <= 1000; ++i)
+        dense << QPointF(14.0 + i * 0.001, i);
+    const QList<QPointF> zoomed = ReduceToColumns(dense, 14.4005, 14.6005, 100);
+    QVERIFY(zoomed.size() <= 2 * 100 + 4);
+    QVERIFY(zoomed.contains(QPointF(14.0 + 400 * 0.001, 400))); // last one left of the view
+    QVERIFY(zoomed.contains(QPointF(14.0 + 601 * 0.001, 601))); // first one right of it
+}
+
+void TestChartHelpers::samePixelPointsAreDropped() {
+    const QPolygonF path{{10.1, 10.1}, {10.5, 10.9}, {10.9, 10.2},
+                         {11.2, 10.5}, {11.3, 10.6}, {20.0, 30.0}};
+    // The second and third share the first's pixel; the fifth the fourth's, but it is not the
+    // last point, which is always kept.
+    QCOMPARE(DropSamePixel(path), (QPolygonF{{10.1, 10.1}, {11.2, 10.5}, {20.0, 30.0}}));
 }
 
 QTEST_APPLESS_MAIN(TestChartHelpers)

@@ -345,6 +345,39 @@ private slots:
             QVERIFY(!marker->series()->isVisible() || !marker->label().startsWith("before"));
     }
 
+    // Batch draws its picture at once, from a graph never shown: no turn of the event loop
+    // lays the legend out in between. The reference's entry is in it all the same.
+    void referenceLegendInAPictureMadeAtOnce_data() {
+        QTest::addColumn<int>("parameter");
+        QTest::newRow("R+jX") << 0;
+        QTest::newRow("SWR") << 2;
+        QTest::newRow("Smith") << 5;
+    }
+    void referenceLegendInAPictureMadeAtOnce() {
+        QFETCH(int, parameter);
+        const SweepDataSet data = measuredSweep();
+        const ReferenceSweep reference = referenceOf(data, 1.5);
+        QImage image;
+        QRect legend;
+        if (parameter == 5) {
+            SmithChartWidget smith;
+            smith.resize(540, 445);
+            ConfigureSmithChart(smith, data);
+            smith.setReferenceTraces(SmithReferenceTraces(reference));
+            image = rendered(&smith);
+            legend = smith.currentLayout().legendRect.toRect();
+        } else {
+            GraphWidget graph;
+            graph.resize(540, 445);
+            ConfigureGraph(graph, data, parameter, false, false);
+            graph.setReferenceTraces(GraphReferenceTraces(reference, parameter));
+            image = rendered(&graph);
+            legend = graph.chart()->legend()->geometry().toRect();
+        }
+        const QColor pale = ReferenceColor(parameter == 5 ? QColor(255, 0, 0) : QColor(0, 0, 192));
+        QVERIFY(pixelsLike(image, pale, 12, legend) > 5);
+    }
+
     void referenceValuesByParameter_data() {
         QTest::addColumn<int>("parameter");
         QTest::addColumn<int>("series");

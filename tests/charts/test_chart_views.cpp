@@ -481,8 +481,9 @@ void TestChartViews::smithLabelsSitBesideTheirPoints() {
     chart.resize(577, 467);
     ConfigureSmithChart(chart, data);
     const QImage image = chart.grab().toImage();
+    // The labels' light green, darkened to read on the chart's white.
     const auto isLabelGreen = [](QColor c) {
-        return c.green() > 200 && c.red() < 170 && c.blue() < 170;
+        return c.green() > 90 && c.green() > c.red() + 40 && c.green() > c.blue() + 40;
     };
     const QPointF start = *chart.pointPosition(0, 0);
     const QPointF end = *chart.pointPosition(0, data.PointCount - 1);

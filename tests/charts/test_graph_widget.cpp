@@ -2,7 +2,9 @@
 #include "platform/charts/graph_widget.h"
 #include "platform/charts/series_style.h"
 
+#include <QCategoryAxis>
 #include <QChart>
+#include <QFontInfo>
 #include <QSignalSpy>
 #include <QValueAxis>
 #include <QXYSeries>
@@ -71,6 +73,7 @@ private slots:
     void plottingMethodChoosesSeries_data();
     void plottingMethodChoosesSeries();
     void rebuildsLeaveNoSeriesBehind();
+    void growsWithItsWindow();
 };
 
 void TestGraphWidget::workingAxisReceivesAxisSettings() {
@@ -242,8 +245,8 @@ void TestGraphWidget::dragZoomsAndUndoZoomRestores() {
     const QRectF area = g.plotAreaRect();
     const double fullMin = g.xAxis()->min(), fullMax = g.xAxis()->max();
 
-    // Drag over the left half of the plot, away from every point.
-    const QPoint from = (area.topLeft() + QPointF(2, 2)).toPoint();
+    // Drag over the left half of the plot and its lower two thirds, away from every point.
+    const QPoint from = (area.topLeft() + QPointF(2, area.height() * 0.3)).toPoint();
     const QPoint to = QPointF(area.center().x(), area.bottom() - 2).toPoint();
     QTest::mousePress(g.viewport(), Qt::LeftButton, {}, from);
     QTest::mouseMove(g.viewport(), to);
@@ -357,6 +360,33 @@ void TestGraphWidget::rebuildsLeaveNoSeriesBehind() {
     }
     QCOMPARE(int(g.chart()->findChildren<QObject *>().size()), children);
     QCOMPARE(int(g.chart()->axes().size()), 3);
+}
+
+// A window made larger gives the graph larger text, more grid steps and a larger plot, once the
+// resize has been handled: no rebuild by the program is needed.
+void TestGraphWidget::growsWithItsWindow() {
+    GraphWidget g;
+    g.resize(540, 445);
+    loadTwoAxes(g);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QCoreApplication::processEvents();
+    const int font = QFontInfo(g.xAxis()->labelsFont()).pixelSize();
+    const auto labels = qobject_cast<QCategoryAxis *>(g.xAxis())->categoriesLabels().size();
+    const QRectF plot = g.plotAreaRect();
+    const double step = g.yAxis(1)->tickInterval();
+
+    g.resize(1400, 900);
+    QTRY_VERIFY(g.plotAreaRect().width() > 2 * plot.width());
+    QTRY_VERIFY(QFontInfo(g.xAxis()->labelsFont()).pixelSize() > font);
+    QVERIFY(QFontInfo(g.xAxis()->labelsFont()).pixelSize() <= 1.5 * font); // gently
+    QVERIFY(qobject_cast<QCategoryAxis *>(g.xAxis())->categoriesLabels().size() > labels);
+    QVERIFY(g.yAxis(1)->tickInterval() < step);
+
+    // And back: as it was.
+    g.resize(540, 445);
+    QTRY_COMPARE(QFontInfo(g.xAxis()->labelsFont()).pixelSize(), font);
+    QCOMPARE(qobject_cast<QCategoryAxis *>(g.xAxis())->categoriesLabels().size(), labels);
 }
 
 QTEST_MAIN(TestGraphWidget)
