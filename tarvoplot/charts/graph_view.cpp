@@ -61,7 +61,8 @@ void applyParameterScale(GraphWidget &graph, const SweepDataSet &data, int p) {
         graph.setManualMinY(0.0);
         break;
     case 6:
-        graph.setYAxisLabel(QStringLiteral("dB"));
+        // The meter's power level is in dBm; "dB" would read as a ratio.
+        graph.setYAxisLabel(QStringLiteral("dBm"));
         graph.setManualScaleControlY(PEMSC_MIN);
         graph.setManualMinY(0.0);
         break;

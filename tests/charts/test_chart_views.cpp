@@ -157,7 +157,7 @@ void TestChartViews::graphParameter_data() {
                          << QStringList{""} << PEMSC_MINMAX << 0.0 << 1.0;
     QTest::newRow("RL") << 4 << "Return Loss" << 1 << QStringList{"Return Loss"}
                         << QStringList{"dB"} << PEMSC_MIN << 0.0 << 0.0;
-    QTest::newRow("Power") << 6 << "Power" << 1 << QStringList{"Power"} << QStringList{"dB"}
+    QTest::newRow("Power") << 6 << "Power" << 1 << QStringList{"Power"} << QStringList{"dBm"}
                            << PEMSC_MIN << 0.0 << 0.0;
 }
 

@@ -114,6 +114,7 @@ enum class ChartState { Sweep, OnePoint, Zoomed, Compared };
 SweepDataSet onePointSweep() {
     SweepDataSet data;
     data.SetRange(14.123, 14.123, 0.05);
+    data.MarkAllMeasured();
     data.Resistance[1] = 47.5;
     data.Reactance[1] = 3.25;
     data.ZMagnitude[1] = std::hypot(47.5, 3.25);

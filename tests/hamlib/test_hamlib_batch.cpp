@@ -105,9 +105,14 @@ private slots:
         QTest::addColumn<int>("model");
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("message");
+        // The setting is named before anything is opened.
         QTest::newRow("unknown model")
             << 999999 << QStringLiteral("Com02")
-            << QStringLiteral("Hamlib cannot open Hamlib model 999999 on Com02 (");
+            << QStringLiteral("HamlibRig=999999 in config.ini is a model the installed Hamlib does "
+                              "not know");
+        QTest::newRow("no model") << 0 << QStringLiteral("Com02")
+                                  << QStringLiteral("HamlibRig=0 in config.ini names no Hamlib "
+                                                    "model");
         const QString nobody = QStringLiteral("127.0.0.1:%1").arg(FreeLoopbackPort());
         QTest::newRow("no rigctld")
             << 2 << nobody << QStringLiteral("nothing answers at %1").arg(nobody);
@@ -124,8 +129,8 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         const QString err = QString::fromLocal8Bit(r.stdErr);
         QVERIFY2(err.contains(message), qPrintable(err));
-        QCOMPARE(err.count(QStringLiteral("Hamlib cannot open")), 1);
-        QVERIFY(RadioCommands(DrainOutput(sim)).isEmpty()); // nothing was sent
+        QCOMPARE(err.count(QStringLiteral("tarvoplot: ")), 1); // said once
+        QVERIFY(RadioCommands(DrainOutput(sim)).isEmpty());    // nothing was sent
     }
 };
 

@@ -89,13 +89,15 @@ private slots:
 
         const QRegularExpression form(QStringLiteral(
             R"(^Minimum SWR (\d+\.\d\d) at (\d+\.\d{3}) MHz; SWR (below 2\.0 from <?\d+\.\d{3} )"
-            R"(to >?\d+\.\d{3} MHz \(\d+ kHz\)|never below 2\.0)\n$)"));
+            R"(to >?\d+\.\d{3} MHz \(\d+ kHz\)|never below 2\.0)\n)"
+            R"((Resonance \(X = 0\) at \d+\.\d{3} MHz, R \d+\.\d ohm\n)*$)"));
         const QRegularExpressionMatch line = form.match(QString::fromUtf8(r.stdOut));
         QVERIFY2(line.hasMatch(), r.stdOut.constData());
         QFile written(csv);
         QVERIFY(written.open(QIODevice::ReadOnly));
         const QByteArray text = written.readAll();
-        QVERIFY(qAbs(line.captured(2).toDouble() - LowestSwrFrequency(text)) < 0.0005);
+        // Worked out between the points, so within a step of the lowest point written.
+        QVERIFY(qAbs(line.captured(2).toDouble() - LowestSwrFrequency(text)) <= 0.05 + 1e-9);
 
         // The flat pale reference and the green mark of the lowest point are in the picture.
         const QImage png(image);

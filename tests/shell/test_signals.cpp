@@ -78,8 +78,10 @@ private slots:
         QVERIFY2(err.contains("the sweep stopped after 1 of 5 points"), err.constData());
         QVERIFY2(!err.contains("had no reading"), err.constData());
         const QByteArray sent = radio->received();
-        QVERIFY2(sent.count("TX;") <= 2, sent.constData()); // nothing keyed after the signal
-        QVERIFY2(sent.endsWith("RX;IF;"), sent.constData());
+        // Nothing keyed after the signal; the last key was undone; the radio was asked.
+        QVERIFY2(sent.count("TX;") <= 2, sent.constData());
+        QVERIFY2(sent.lastIndexOf("RX;") > sent.lastIndexOf("TX;"), sent.constData());
+        QVERIFY2(sent.endsWith("IF;"), sent.constData());
         QFile csv(csvPath());
         QVERIFY(csv.open(QIODevice::ReadOnly));
         QCOMPARE(CsvPoints(csv.readAll()).size(), 1);

@@ -1,5 +1,7 @@
 #include "tools/qelrig/rig_control_party.h"
 
+#include "platform/hamlib/hamlib_messages.h"
+
 #include "qelbridge/interface/qelbridge_enums.h"
 #include "qelbridge/interface/qelbridge_names.h"
 #include "tools/qelrig/qel_modes.h"
@@ -114,7 +116,7 @@ void RigControlParty::stop() {
     m_retryTimer.stop();
     if (m_radio.isOpen()) {
         QString error;
-        if (!m_radio.setPtt(false, &error))
+        if (!m_radio.setPtt(false, &error) && !refusedPtt(error))
             m_log(QStringLiteral("cannot unkey the radio on the way out: %1").arg(error));
         m_radio.close();
     }
@@ -160,11 +162,12 @@ void RigControlParty::reopen() {
 }
 
 bool RigControlParty::refusedPtt(const QString &error) {
-    if (!hamlibSaid(error, -RIG_EINVAL))
+    // HamlibRadio words rigctld's "Invalid parameter" to a PTT command as the hint itself.
+    const bool noPttType = error.endsWith(RigctldNoPttTypeHint());
+    if (!noPttType && !hamlibSaid(error, -RIG_EINVAL))
         return false;
     if (IsNetworkPort(m_settings.port) && !std::exchange(m_pttTypeReported, true))
-        m_log(QStringLiteral(
-            "rigctld has no PTT type: start it with -P RIG (or the type your radio uses)"));
+        m_log(RigctldNoPttTypeHint());
     return true;
 }
 
