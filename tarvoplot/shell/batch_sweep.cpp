@@ -117,6 +117,9 @@ int RunBatchSweep(const CommandLine &options) {
                    options.stopMHz.value_or(DefaultStopMHz),
                    options.stepKHz ? *options.stepKHz / 1000.0 : DefaultStepMHz);
 
+    if (const auto note = RangeCutNote(sweep))
+        tell(*note);
+
     std::optional<ReferenceSweep> comparison;
     if (!options.comparePath.isEmpty()) {
         QString message;

@@ -1,5 +1,7 @@
 #include "tarvoplot/shell/command_line.h"
+
 #include "tarvoplot/shell/config_folder.h"
+#include "tarvoplot/sweep/sweep_data_set.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -32,9 +34,10 @@ QString CommandLineHelp() {
         "  -v, --version      show the version and exit\n"
         "\n"
         "Exit status of --sweep:\n"
-        "  0  every point has a reading from the meter\n"
+        "  0  every point has a reading from the meter (of those a stopped sweep reached)\n"
         "  3  some points have no reading (the CSV is written; the count goes to stderr)\n"
-        "  1  no point has a reading, or the sweep could not run (the message goes to stderr)\n"
+        "  1  no point has a reading, the radio did not transmit or may still be\n"
+        "     transmitting, a port was lost, or the sweep could not run (stderr says which)\n"
         "  2  a mistake on the command line\n"
         "\n"
         "Serial port N (\"Com0N\") is the device that DIR/ports/comN links to, or\n"
@@ -102,6 +105,15 @@ CommandLineResult ParseCommandLine(const QStringList &arguments, CommandLine *ou
             else
                 result.stepKHz = number;
         }
+    }
+    if (result.batchSweep) {
+        const double start = result.startMHz.value_or(DefaultStartMHz);
+        const double stop = result.stopMHz.value_or(DefaultStopMHz);
+        if (stop < start)
+            return fail(QStringLiteral("the range runs backwards: --stop %1 MHz is below --start "
+                                       "%2 MHz")
+                            .arg(stop)
+                            .arg(start));
     }
     const bool writesFile =
         !result.csvPath.isEmpty() || !result.s1pPath.isEmpty() || !result.imagePath.isEmpty();

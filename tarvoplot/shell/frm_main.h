@@ -239,6 +239,7 @@ private:
     bool m_sweepRunning = false;
     bool m_closing = false;
     SweepResult m_lastSweep;
+    QString m_toldCutRange; // the last range the user heard was cut at 500 points
     std::unique_ptr<EngineThread> m_station;
     // The settings the last failed write meant to store; start-up reads them instead of the
     // stale file until a write succeeds, and the user hears of a failure once until then.

@@ -14,6 +14,15 @@ void frmMain::cmdRun_Click() {
     // One sweep at a time.
     if (m_sweepRunning || m_closing)
         return;
+    // A range with more points than a sweep takes ends short of Stop: said once per range.
+    if (const auto note = RangeCutNote(Sweep)) {
+        const QString range =
+            QStringLiteral("%1 %2 %3").arg(Sweep.StartFreq).arg(Sweep.StopFreq).arg(Sweep.StepFreq);
+        if (range != m_toldCutRange) {
+            m_toldCutRange = range;
+            ShowMessage(*note);
+        }
+    }
     Sweep.ResetSweep();
     m_lastSweep = {};
     LoadGraphData();

@@ -24,6 +24,20 @@ int16_t PointCountFor(double startFreq, double stopFreq, double stepFreq) {
     return static_cast<int16_t>(rounded);
 }
 
+bool RangeIsCut(double startFreq, double stopFreq, double stepFreq) {
+    const double rounded = RoundHalfEven((stopFreq - startFreq) / stepFreq + 1.0);
+    return rounded > SweepDataSet::MaxPoints;
+}
+
+std::optional<QString> RangeCutNote(const SweepDataSet &data) {
+    if (!RangeIsCut(data.StartFreq, data.StopFreq, data.StepFreq))
+        return std::nullopt;
+    return QStringLiteral("Sweep limited to %1 points: %2 to %3 MHz")
+        .arg(data.PointCount)
+        .arg(data.PointFrequency(1), 0, 'f', 3)
+        .arg(data.PointFrequency(data.PointCount), 0, 'f', 3);
+}
+
 void SweepDataSet::SetRange(double startFreq, double stopFreq, double stepFreq) {
     StartFreq = startFreq;
     StopFreq = stopFreq;

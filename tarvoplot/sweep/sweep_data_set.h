@@ -3,7 +3,9 @@
 #include "tarvoplot/meter/meter_values.h"
 #include "tarvoplot/sweep/point_outcome.h"
 
+#include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tarvo {
@@ -74,5 +76,11 @@ struct SweepDataSet {
 
 // (Stop - Start) / Step + 1, rounded half to even and held within 1..500.
 int16_t PointCountFor(double startFreq, double stopFreq, double stepFreq);
+// True when the range holds more points than a sweep takes, so it ends short of Stop.
+bool RangeIsCut(double startFreq, double stopFreq, double stepFreq);
+
+// "Sweep limited to 500 points: 14.000 to 14.499 MHz" for a range that is cut; nothing
+// otherwise.
+std::optional<QString> RangeCutNote(const SweepDataSet &data);
 
 } // namespace tarvo

@@ -57,6 +57,16 @@ private slots:
             << QStringList{"tarvoplot", "--sweep", "--s1p"} << int(CommandLineResult::Error);
         QTest::newRow("config-dir without folder")
             << QStringList{"tarvoplot", "--config-dir"} << int(CommandLineResult::Error);
+        // A range that runs backwards is a mistake, not a one-point sweep.
+        QTest::newRow("reversed range") << QStringList{"tarvoplot", "--sweep", "--csv",  "a.csv",
+                                                       "--start",   "14.35",   "--stop", "14.1"}
+                                        << int(CommandLineResult::Error);
+        QTest::newRow("start beyond the default stop")
+            << QStringList{"tarvoplot", "--sweep", "--csv", "a.csv", "--start", "21"}
+            << int(CommandLineResult::Error);
+        QTest::newRow("one frequency") << QStringList{"tarvoplot", "--sweep", "--csv",  "a.csv",
+                                                      "--start",   "14.2",    "--stop", "14.2"}
+                                       << int(CommandLineResult::Run);
     }
     void results() {
         QFETCH(QStringList, args);

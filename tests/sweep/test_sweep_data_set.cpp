@@ -1,10 +1,17 @@
+#include "tarvoplot/sweep/sweep_csv.h"
 #include "tarvoplot/sweep/sweep_data_set.h"
+#include "tarvoplot/sweep/sweep_touchstone.h"
 
 #include <QtTest>
 #include <cmath>
 
 using tarvo::MeterValues;
+using tarvo::PointOutcome;
+using tarvo::RangeCutNote;
+using tarvo::SweepCsv;
+using tarvo::SweepCsvColumns;
 using tarvo::SweepDataSet;
+using tarvo::SweepTouchstone;
 using tarvo::SwrFixed;
 
 namespace {
@@ -54,6 +61,11 @@ private slots:
     void signPass_data();
     void signPass();
     void flipSignTwiceRestoresPoint();
+    void outcomes_data();
+    void outcomes();
+    void signPassLeavesUnmeasuredPointsOut();
+    void rangeCutNote_data();
+    void rangeCutNote();
 };
 
 void TestSweepDataSet::pointCount_data() {
@@ -276,6 +288,100 @@ void TestSweepDataSet::flipSignTwiceRestoresPoint() {
 
     data.FlipSign(0); // outside the data set: ignored
     data.FlipSign(9);
+}
+
+// What each point's outcome leaves in the data set and in the files written from it.
+void TestSweepDataSet::outcomes_data() {
+    QTest::addColumn<QList<int>>("outcomes"); // per attempted point: 1 measured, 0 no reading
+    QTest::addColumn<int>("measured");
+    QTest::addColumn<QByteArray>("csvFrequencies"); // the first field of each CSV row
+    QTest::addColumn<int>("touchstoneRows");
+    QTest::newRow("all measured") << QList<int>{1, 1, 1, 1} << 4
+                                  << QByteArray("14 14.05 14.1 14.15") << 4;
+    QTest::newRow("stopped after two") << QList<int>{1, 1} << 2 << QByteArray("14 14.05") << 2;
+    QTest::newRow("second without reading")
+        << QList<int>{1, 0, 1} << 2 << QByteArray("14 14.05 14.1") << 2;
+    QTest::newRow("nothing measured") << QList<int>{0, 0} << 0 << QByteArray("14 14.05") << 0;
+    QTest::newRow("never started") << QList<int>{} << 0 << QByteArray() << 0;
+}
+
+void TestSweepDataSet::outcomes() {
+    QFETCH(QList<int>, outcomes);
+    QFETCH(int, measured);
+    QFETCH(QByteArray, csvFrequencies);
+    QFETCH(int, touchstoneRows);
+    SweepDataSet data;
+    data.SetRange(14.0, 14.15, 0.05); // 4 points
+    MeterValues meter;
+    meter.MeterZ = 60;
+    meter.MeterSWR = SwrFixed::fromDouble(1.5);
+    for (int i = 0; i < outcomes.size(); ++i)
+        data.StoreOutcome(i + 1, outcomes[i] ? PointOutcome::Measured : PointOutcome::NoReading,
+                          meter);
+    QCOMPARE(data.AttemptedCount(), outcomes.size());
+    QCOMPARE(data.MeasuredPointCount(), measured);
+    for (int i = 1; i <= data.PointCount; ++i) {
+        const PointOutcome expected = i > outcomes.size() ? PointOutcome::NotReached
+                                      : outcomes[i - 1]   ? PointOutcome::Measured
+                                                          : PointOutcome::NoReading;
+        QCOMPARE(data.Outcome(i), expected);
+        // Only a measured point holds a reading; the others keep the matched-load values.
+        QCOMPARE(data.ZMagnitude[i], expected == PointOutcome::Measured ? 60.0 : 50.0);
+    }
+    QCOMPARE(data.MaxSwr, measured > 0 ? 1.5 : 0.0);
+
+    // The CSV: a row per attempted point, values only where measured.
+    const QList<QByteArray> rows = SweepCsv(data).trimmed().split('\n').mid(1);
+    QByteArrayList frequencies;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QList<QByteArray> fields = rows[i].split(',');
+        QCOMPARE(fields.size(), SweepCsvColumns);
+        frequencies << fields[0];
+        const bool hasValues = !fields[1].isEmpty();
+        QCOMPARE(hasValues, outcomes[i] == 1);
+    }
+    QCOMPARE(frequencies.join(' '), csvFrequencies);
+    // The Touchstone file: measured points only.
+    QCOMPARE(SweepTouchstone(data).trimmed().split('\n').size() - 1, touchstoneRows);
+}
+
+void TestSweepDataSet::signPassLeavesUnmeasuredPointsOut() {
+    // |Z| rises from point 1 to 2; point 3 was never reached: its reset 50 ohms must not make
+    // point 2 look as if |Z| fell after it.
+    SweepDataSet data;
+    data.SetRange(14.0, 14.1, 0.05);
+    MeterValues meter;
+    meter.MeterPhase = 30;
+    meter.MeterX = 20;
+    meter.MeterZ = 60;
+    data.StoreOutcome(1, PointOutcome::Measured, meter);
+    meter.MeterZ = 70;
+    data.StoreOutcome(2, PointOutcome::Measured, meter);
+    data.SignPass();
+    QCOMPARE(data.ZPhase[1], 30.0);
+    QCOMPARE(data.ZPhase[2], 30.0); // the last measured point follows the one before it
+    QCOMPARE(data.ZPhase[3], 0.0);
+}
+
+void TestSweepDataSet::rangeCutNote_data() {
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("stop");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("1 MHz in 1 kHz steps")
+        << 14.0 << 15.0 << 0.001 << "Sweep limited to 500 points: 14.000 to 14.499 MHz";
+    QTest::newRow("exactly 500 points") << 14.0 << 14.499 << 0.001 << QString();
+    QTest::newRow("the start-up range") << 14.1 << 14.35 << 0.05 << QString();
+}
+
+void TestSweepDataSet::rangeCutNote() {
+    QFETCH(double, start);
+    QFETCH(double, stop);
+    QFETCH(double, step);
+    QFETCH(QString, note);
+    SweepDataSet data;
+    data.SetRange(start, stop, step);
+    QCOMPARE(RangeCutNote(data).value_or(QString()), note);
 }
 
 QTEST_APPLESS_MAIN(TestSweepDataSet)
