@@ -308,6 +308,10 @@ void GraphChart::applyAxes(const GraphProperties &props, const GraphZoom &zoom) 
             }
         }
     }
+    if (props.FrequencySpanMin <= props.FrequencySpanMax) {
+        xMin = std::min(xMin, props.FrequencySpanMin);
+        xMax = std::max(xMax, props.FrequencySpanMax);
+    }
     WidenForReferences(props, xMin, xMax, plotColumns(), referenceExtents_, yMin, yMax);
     used[0] = true; // an empty graph still shows its frame
 

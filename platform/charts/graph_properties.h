@@ -28,6 +28,10 @@ struct GraphProperties : ChartProperties {
     static constexpr int MaxAxes = 2;
 
     QString XAxisLabel;
+    // Frequencies the X axis spans at least (the sweep's range), so a sweep that has measured
+    // few points or none keeps its axis; empty (min > max) when the data alone decide.
+    double FrequencySpanMin = 1;
+    double FrequencySpanMax = 0;
     int WorkingAxis = 0;
     std::array<GraphAxisProperties, MaxAxes> Axes;
     int GridLineControl = PEGLC_BOTH;

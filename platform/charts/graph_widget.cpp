@@ -31,6 +31,14 @@ void GraphWidget::setXAxisLabel(const QString &label) {
     propertiesChanged();
 }
 
+void GraphWidget::setFrequencySpan(double min, double max) {
+    if (props_.FrequencySpanMin == min && props_.FrequencySpanMax == max)
+        return;
+    props_.FrequencySpanMin = min;
+    props_.FrequencySpanMax = max;
+    propertiesChanged();
+}
+
 void GraphWidget::setAxisSubsetCount(int axis, int count) {
     if (axis < 0 || axis >= GraphProperties::MaxAxes)
         return;

@@ -36,6 +36,8 @@ public:
     ~GraphWidget() override;
 
     void setXAxisLabel(const QString &label);
+    // The axis spans at least min to max; min > max lets the data alone decide.
+    void setFrequencySpan(double min, double max);
     // Number of series on an axis: axis 0 takes the first ones, axis 1 the next.
     void setAxisSubsetCount(int axis, int count);
     // Selects the axis the following Y label, scale rule, plotting method, graph-area gradient

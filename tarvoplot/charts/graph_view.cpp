@@ -108,6 +108,8 @@ QColor GraphSeriesColor(int series) {
 void LoadGraphData(GraphWidget &PesgoLite1, const SweepDataSet &data, int parameterIndex) {
     const int p = parameterIndex;
     const std::vector<int> drawn = DrawnElements(data);
+    // The axis shows the whole range, so a sweep's points land where they belong as they come.
+    PesgoLite1.setFrequencySpan(GraphXValue(data, 0), GraphXValue(data, data.PointCount - 1));
     PesgoLite1.setSubsets(p < 2 ? 2 : 1);
     PesgoLite1.setPoints(static_cast<int>(drawn.size()));
     const std::vector<double> *first = GraphSeriesArray(data, p, 0);
