@@ -84,6 +84,7 @@ bool HamlibRigPath::SetFreqMode(double tunedMHz) {
     if (reported.status == ReadBackStatus::Failed)
         return check(false, QStringLiteral("read the frequency back (%1)").arg(reported.detail));
     if (reported.reported() && !RadioTookFrequency(hertz, reported.value)) {
+        m_wrongRadio = true;
         if (m_failure.isEmpty())
             m_failure = RadioDidNotTakeFrequencyMessage(hertz, reported.value);
         return false;

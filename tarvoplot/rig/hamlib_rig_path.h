@@ -35,6 +35,7 @@ public:
     void Unkey() override;
     TransmitReading ReadTransmitState() override;
     void Finish() override;
+    bool mayHaveKeyed() const override { return m_wrongRadio; }
     bool failureEndsSweep() const override { return true; }
     QString failureMessage() const override { return m_failure; }
 
@@ -49,6 +50,8 @@ private:
     QString m_port;
     QString m_portLabel;
     QString m_failure;
+    // The radio answered as another one: the backend's own queries may have keyed it.
+    bool m_wrongRadio = false;
 };
 
 } // namespace tarvo

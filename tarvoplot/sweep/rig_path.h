@@ -43,6 +43,10 @@ public:
         return {TransmitReading::Unknown, QStringLiteral("this control path cannot read it back")};
     }
     virtual void Finish() = 0;
+    // True when the path may have keyed the radio without being asked to (a Hamlib backend for
+    // another radio speaks commands this one takes as a key): its failure then leaves the
+    // carrier unconfirmed.
+    virtual bool mayHaveKeyed() const { return false; }
     // True on paths where a failing step ends the sweep with failureMessage().
     virtual bool failureEndsSweep() const { return false; }
     virtual QString failureMessage() const { return QString(); }

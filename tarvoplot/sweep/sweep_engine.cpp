@@ -22,7 +22,7 @@ const QString MeterPortLost =
     QStringLiteral("The Tarvo Com port was lost during the sweep (%1): the sweep stopped.");
 const QString MayStillTransmit = QStringLiteral("The radio may still be transmitting: %1.");
 const QString NoCarrier =
-    QStringLiteral("The radio did not transmit: the meter read no forward power at the first %1 "
+    QStringLiteral("The radio did not transmit: the meter read no forward power at %1 keyed "
                    "points. Check the Control Pgm, the rig port and its speed.");
 // Reads with the meter answering but no forward power before the sweep gives up on a radio
 // that does not transmit.
@@ -155,6 +155,8 @@ void SweepEngine::fail(RigPath &path, SweepResult &result, const QString &text) 
         m_keyMayBeOn = false;
         m_unkeyFailed = true;
     }
+    if (path.mayHaveKeyed())
+        m_unkeyFailed = true;
     result.failed = true;
     if (!text.isEmpty())
         tell(text);
@@ -264,6 +266,9 @@ void SweepEngine::runPoints(RigPath &path, const SweepDataSet &plan, SweepResult
             return;
         }
     }
+    // A short sweep whose every answered read had no forward power: the same verdict.
+    if (result.measured == 0 && unpoweredReads > 0)
+        fail(path, result, NoCarrier.arg(unpoweredReads));
 }
 
 void SweepEngine::endSweep(RigPath &path, SweepResult &result) {

@@ -101,6 +101,23 @@ private slots:
         QVERIFY(commands.lastIndexOf("RX") > commands.lastIndexOf("TX")); // unkeyed
     }
 
+    // A Hamlib model of another radio: the frequency read back shows the radio never took it, the
+    // sweep ends before its first key, and since that backend's own queries may have keyed this
+    // radio, the user is told to look.
+    void wrongModelEndsBeforeTheFirstKey() {
+        QVERIFY(WriteBatchConfig(dir.path(), "Hamlib", "0", hamlibLines(1035, "Com02")));
+        DrainOutput(sim);
+        const BatchRun r = RunTarvoplot(sweepArguments(dir.path()));
+        QCOMPARE(r.exitCode, 1);
+        const QString err = QString::fromLocal8Bit(r.stdErr);
+        QVERIFY2(err.contains(QStringLiteral("The radio did not take 14.050000 MHz (it reports ")),
+                 qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("The radio may still be transmitting: The radio did "
+                                             "not take 14.050000 MHz")),
+                 qPrintable(err));
+        QVERIFY(!QFile::exists(dir.filePath("hamlib.csv")));
+    }
+
     void rigThatCannotBeOpened_data() {
         QTest::addColumn<int>("model");
         QTest::addColumn<QString>("port");
