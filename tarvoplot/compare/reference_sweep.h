@@ -43,10 +43,10 @@ struct SweepFileRead {
 SweepFileRead SweepFileFailure(int line, const QString &message);
 
 // Files above this size are no sweep: ours are a few tens of kilobytes, an analyser's 10001-point
-// Touchstone file under a megabyte.
-constexpr qsizetype MaxSweepFileBytes = 4 * 1024 * 1024;
-// More points than this are no sweep either.
-constexpr size_t MaxReferencePoints = 100000;
+// Touchstone file under a megabyte, a long logged sweep of 100 001 points a few megabytes.
+constexpr qsizetype MaxSweepFileBytes = 32 * 1024 * 1024;
+// More points than this are no sweep either; the charts draw any number per pixel column.
+constexpr size_t MaxReferencePoints = 400000;
 
 // A point from its impedance R + jX: |Z|, phase, and the SWR, rho and return loss against
 // 50 ohms, as the meter would have read them (return loss 50 dB for a perfect match).

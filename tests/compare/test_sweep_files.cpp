@@ -406,11 +406,11 @@ private slots:
         file.write(QByteArray(MaxSweepFileBytes, '\n'));
         file.close();
         QVERIFY(!LoadReferenceSweep(big, &message));
-        QCOMPARE(message, QStringLiteral("huge.csv is not a sweep: it is larger than 4 MB."));
+        QCOMPARE(message, QStringLiteral("huge.csv is not a sweep: it is larger than 32 MB."));
 
         // A device without a size is read no further than the limit.
         QVERIFY(!LoadReferenceSweep(QStringLiteral("/dev/zero"), &message));
-        QCOMPARE(message, QStringLiteral("zero is not a sweep: it is larger than 4 MB."));
+        QCOMPARE(message, QStringLiteral("zero is not a sweep: it is larger than 32 MB."));
     }
 };
 

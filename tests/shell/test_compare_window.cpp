@@ -172,8 +172,8 @@ private slots:
             << "bad.s1p is not a sweep: line 1: the option line's R needs";
         QTest::newRow("empty") << "empty.csv" << QByteArray()
                                << "empty.csv is not a sweep: line 1: the file is empty.";
-        QTest::newRow("many megabytes") << "huge.s1p" << QByteArray(5 * 1024 * 1024, ' ')
-                                        << "huge.s1p is not a sweep: it is larger than 4 MB.";
+        QTest::newRow("many megabytes") << "huge.s1p" << QByteArray(33 * 1024 * 1024, ' ')
+                                        << "huge.s1p is not a sweep: it is larger than 32 MB.";
     }
     void badFileChangesNothing() {
         QFETCH(QString, name);
