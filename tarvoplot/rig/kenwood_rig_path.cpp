@@ -39,8 +39,7 @@ std::optional<bool> KenwoodTransmitFlag(const QByteArray &received) {
 
 QString KenwoodRigPath::portLabel() const {
     const QString name = m_engine.settings().rigComPort.trimmed();
-    const QString device = m_engine.MSComm2->devicePath();
-    return device.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, device);
+    return m_device.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, m_device);
 }
 
 bool KenwoodRigPath::Prepare() {
@@ -58,6 +57,8 @@ bool KenwoodRigPath::Prepare() {
             return false;
         }
     }
+    // Named as opened: once a port has vanished, its link may lead nowhere or somewhere else.
+    m_device = port.devicePath();
     if (auto mode = KenwoodModeNumber(s.xmitModeIndex))
         m_engine.RigMode = static_cast<int16_t>(*mode);
     return true;

@@ -36,6 +36,7 @@ private:
     SweepEngine &m_engine;
     QString m_controlProgram;
     QString m_failure;
+    QString m_device; // the rig port's device when the sweep opened it
 };
 
 // The transmit flag of a Kenwood or K2 answer to "IF;" found in `received`: the last complete

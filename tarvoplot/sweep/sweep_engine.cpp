@@ -162,6 +162,11 @@ void SweepEngine::fail(RigPath &path, SweepResult &result, const QString &text) 
         tell(text);
 }
 
+QString SweepEngine::meterLostMessage() const {
+    return MeterPortLost.arg(MSComm1->errorString().isEmpty() ? MSComm1->devicePath()
+                                                              : MSComm1->errorString());
+}
+
 void SweepEngine::sampleWait(int seconds) {
     const qint64 end = m_clock->wholeSeconds() + seconds;
     while (m_clock->wholeSeconds() < end && !m_stop.isSet())
@@ -196,6 +201,12 @@ void SweepEngine::runPoints(RigPath &path, const SweepDataSet &plan, SweepResult
             return;
         }
 
+        // The meter may have gone while the radio settled (its idle poll or a hang-up noticed
+        // it): with nothing to read, the radio is not keyed again.
+        if (!MSComm1->isOpen()) {
+            fail(path, result, meterLostMessage());
+            return;
+        }
         setCarrier(true);
         if (t.pauseBeforeKeyMs > 0 && !m_clock->sleep(t.pauseBeforeKeyMs, m_stop)) {
             result.stopped = true;
@@ -238,9 +249,7 @@ void SweepEngine::runPoints(RigPath &path, const SweepDataSet &plan, SweepResult
             m_keyMayBeOn = false;
         }
         if (read == MeterRead::PortLost || read == MeterRead::PortClosed) {
-            fail(path, result,
-                 MeterPortLost.arg(MSComm1->errorString().isEmpty() ? MSComm1->devicePath()
-                                                                    : MSComm1->errorString()));
+            fail(path, result, meterLostMessage());
             return;
         }
         // An unkey that takes its time (Hamlib's backends pause after "RX;") spends part of the

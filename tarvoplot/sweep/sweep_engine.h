@@ -114,6 +114,7 @@ private:
     void endSweep(RigPath &path, SweepResult &result);
     void fail(RigPath &path, SweepResult &result, const QString &text);
     void sampleWait(int seconds);
+    QString meterLostMessage() const;
     void setCarrier(bool mayBeOn);
 
     QString m_configDir;

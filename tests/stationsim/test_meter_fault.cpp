@@ -28,6 +28,7 @@ private slots:
     void wireBytes_data();
     void wireBytes();
     void garbageNeverLooksLikeAReply();
+    void garbledDigitKeepsTheFrame();
 };
 
 void TestMeterFault::namesRoundTrip() {
@@ -93,6 +94,25 @@ void TestMeterFault::garbageNeverLooksLikeAReply() {
     const QByteArray reply = formatReply({});
     for (int i = 0; i < 2000; ++i)
         QVERIFY(!applyMeterFault(reply, MeterFault::Garbage, 0).startsWith(';'));
+}
+
+void TestMeterFault::garbledDigitKeepsTheFrame() {
+    // Only the content is wrong: a poller that looks at the frame alone would take it.
+    const QByteArray reply = formatReply({10, 57.2, 4.8, 57, 4.8, 40, 1.15});
+    for (int i = 0; i < 500; ++i) {
+        const QByteArray wire = applyMeterFault(reply, MeterFault::Digits, quint64(i));
+        QVERIFY(acceptable(wire));
+        QList<qsizetype> changed;
+        for (qsizetype at = 0; at < reply.size(); ++at)
+            if (wire[at] != reply[at])
+                changed << at;
+        QCOMPARE(changed.size(), 1);
+        const qsizetype at = changed.first();
+        QVERIFY2(reply[at] >= '0' && reply[at] <= '9', qPrintable(QString::number(at)));
+        // Not in R (22-26) or X (28-33), and nothing that still reads as part of a number.
+        QVERIFY(!(at >= 21 && at <= 32));
+        QVERIFY2(!QByteArray("0123456789 -.").contains(wire[at]), wire.constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMeterFault)

@@ -4,6 +4,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <utility>
 
 namespace tarvo::stationsim {
 
@@ -79,8 +80,29 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, SimOptions *op
         QStringLiteral("trace-radio"),
         QStringLiteral("Print \"radio command: <command>\" on standard output for every "
                        "command that tunes the radio, sets its mode or keys or unkeys it."));
+    const QCommandLineOption radioKeyedAtStart(
+        QStringLiteral("radio-keyed-at-start"),
+        QStringLiteral("The radio is transmitting before any command: the meter shows power at "
+                       "once, \"RX;\" unkeys it and \"SW20;\" toggles it off."));
+    const QCommandLineOption radioNeverTransmits(
+        QStringLiteral("radio-never-transmits"),
+        QStringLiteral("The radio takes every command, keys included, and never transmits: the "
+                       "meter reads 0 W and \"IF;\" reports receive."));
+    const QCommandLineOption radioVanishAfter(
+        QStringLiteral("radio-vanish-after"),
+        QStringLiteral("After N commands on the radio port (queries and unknown ones count), its "
+                       "pseudo-terminal closes and its link goes, as a pulled adapter; \"radio: "
+                       "vanished after N commands\" goes to standard output."),
+        QStringLiteral("N"));
+    const QCommandLineOption meterVanishAfter(
+        QStringLiteral("meter-vanish-after"),
+        QStringLiteral("After N meter commands (each answered as usual), the meter's "
+                       "pseudo-terminal closes and its link goes; \"meter: vanished after N "
+                       "commands\" goes to standard output."),
+        QStringLiteral("N"));
     parser.addOptions({configDir, meterPort, rigPort, freq, power, fault, carrierAlwaysOn, noDde,
-                       noBroker, garble, journal, ddeFailOnce, traceRadio});
+                       noBroker, garble, journal, ddeFailOnce, traceRadio, radioKeyedAtStart,
+                       radioNeverTransmits, radioVanishAfter, meterVanishAfter});
 
     auto error = [&](const QString &text) {
         *message = text;
@@ -144,6 +166,21 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, SimOptions *op
     parsed.brokerParty = !parser.isSet(noBroker);
     parsed.traceRadio = parser.isSet(traceRadio);
     parsed.ddeFailOnce = parser.value(ddeFailOnce);
+    parsed.radioKeyedAtStart = parser.isSet(radioKeyedAtStart);
+    parsed.radioNeverTransmits = parser.isSet(radioNeverTransmits);
+    if (parsed.radioKeyedAtStart && parsed.radioNeverTransmits)
+        return error(QStringLiteral("--radio-keyed-at-start and --radio-never-transmits cannot "
+                                    "be combined"));
+    for (const auto &[option, count] : {std::pair{&radioVanishAfter, &parsed.radioVanishAfter},
+                                        std::pair{&meterVanishAfter, &parsed.meterVanishAfter}}) {
+        if (!parser.isSet(*option))
+            continue;
+        *count = parser.value(*option).toULongLong(&ok);
+        if (!ok || *count == 0)
+            return error(QStringLiteral("--%1 must be a whole number of commands from 1, not "
+                                        "\"%2\"")
+                             .arg(option->names().constFirst(), parser.value(*option)));
+    }
 
     *options = parsed;
     return CommandLineOutcome::Run;

@@ -22,6 +22,10 @@ struct SimOptions {
     bool journal = false;     // one "meter-reply <index> <kind>" line per command on stdout
     // The first Commander or HRD execute starting with this fails (see StationDdeServer).
     QString ddeFailOnce;
+    bool radioKeyedAtStart = false;   // the transmitter is on before any command
+    bool radioNeverTransmits = false; // keys are taken, no carrier ever comes
+    quint64 radioVanishAfter = 0;     // the radio's terminal closes after this many commands
+    quint64 meterVanishAfter = 0;     // the meter's terminal closes after this many commands
 };
 
 enum class CommandLineOutcome {

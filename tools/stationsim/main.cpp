@@ -8,7 +8,9 @@
 // "commander: <bus name> <object path>" and "hrd: ...", or one "dde: ..." line says why none
 // runs. Last comes "broker: joined as the rig-control party", or "broker: not joined: <why>".
 // With --trace-radio, every command that tunes, sets the mode of, keys or unkeys the radio
-// follows as "radio command: <command>", in the order the radio took them.
+// follows as "radio command: <command>", in the order the radio took them. A port that
+// vanishes (--radio-vanish-after, --meter-vanish-after) says so in that stream, as
+// "radio: vanished after N commands" or "meter: ...", after the last command it took.
 // On SIGTERM or SIGINT it removes its links (unless a newer simulator has replaced them)
 // and exits with 0: a dangling link could name a pseudo-terminal that the system later hands to
 // something else.
@@ -105,6 +107,7 @@ int main(int argc, char **argv) {
     station.setFrequencyMHz(options.frequencyMHz);
     station.setCarrierWatts(options.carrierWatts);
     station.setCarrierAlwaysOn(options.carrierAlwaysOn);
+    station.setKeyed(options.radioKeyedAtStart);
 
     MeterResponder meter(
         meterPort, [&station] { return station.meterReading(); }, options.meterFault);
@@ -120,6 +123,23 @@ int main(int argc, char **argv) {
                 });
     }
     RadioResponder radio(radioPort, station);
+    radio.setNeverTransmits(options.radioNeverTransmits);
+    radio.setVanishAfter(options.radioVanishAfter);
+    meter.setVanishAfter(options.meterVanishAfter);
+    // A vanished port is gone for the client too: its link, and the terminal behind it.
+    auto vanish = [&portsDir](PseudoTerminal &port, int portNumber, const char *name) {
+        return [&port, &portsDir, portNumber, name](quint64 commands) {
+            port.unlinkPort(portsDir, portNumber);
+            port.close();
+            std::printf("%s: vanished after %llu commands\n", name,
+                        static_cast<unsigned long long>(commands));
+            std::fflush(stdout);
+        };
+    };
+    QObject::connect(&radio, &RadioResponder::vanished, &app,
+                     vanish(radioPort, options.rigPort, "radio"));
+    QObject::connect(&meter, &MeterResponder::vanished, &app,
+                     vanish(meterPort, options.meterPort, "meter"));
     int exitCode = 0;
     auto portFailed = [&](const QString &why) {
         std::fprintf(stderr, "stationsim: %s\n", qPrintable(why));

@@ -1,5 +1,6 @@
 #include "tools/stationsim/meter_fault.h"
 
+#include <QList>
 #include <QRandomGenerator>
 #include <array>
 #include <utility>
@@ -8,7 +9,7 @@ namespace tarvo::stationsim {
 
 namespace {
 
-constexpr std::array<std::pair<MeterFault, const char *>, 7> kNames{{
+constexpr std::array<std::pair<MeterFault, const char *>, 8> kNames{{
     {MeterFault::None, "none"},
     {MeterFault::Silent, "silent"},
     {MeterFault::Short, "short"},
@@ -16,6 +17,7 @@ constexpr std::array<std::pair<MeterFault, const char *>, 7> kNames{{
     {MeterFault::Garbage, "garbage"},
     {MeterFault::Alternate, "alternate"},
     {MeterFault::Late, "late"},
+    {MeterFault::Digits, "digits"},
 }};
 
 QByteArray garbageLike(const QByteArray &reply) {
@@ -26,6 +28,27 @@ QByteArray garbageLike(const QByteArray &reply) {
     if (!noise.isEmpty() && noise[0] == ';')
         noise[0] = '?';
     return noise;
+}
+
+// 1-based first and last columns of the fields a reader takes: power, |Z|, phase, power
+// level and SWR.
+constexpr int kReadFields[][2] = {{2, 8}, {10, 14}, {16, 20}, {35, 38}, {40, 43}};
+// What noise makes of a digit here: nothing a number can hold (no digit, blank, sign or point).
+constexpr char kNoise[] = "O#?!*lI~";
+
+QByteArray withDigitGarbled(const QByteArray &reply) {
+    QList<qsizetype> digits;
+    for (const auto &field : kReadFields)
+        for (qsizetype at = field[0] - 1; at < field[1] && at < reply.size(); ++at)
+            if (reply[at] >= '0' && reply[at] <= '9')
+                digits << at;
+    if (digits.isEmpty())
+        return reply;
+    auto *random = QRandomGenerator::global();
+    QByteArray noisy = reply;
+    noisy[digits[random->bounded(static_cast<int>(digits.size()))]] =
+        kNoise[random->bounded(static_cast<int>(sizeof kNoise - 1))];
+    return noisy;
 }
 
 } // namespace
@@ -66,6 +89,8 @@ QByteArray applyMeterFault(const QByteArray &reply, MeterFault fault, quint64 in
         return garbageLike(reply);
     case MeterFault::Alternate:
         return index % 2 == 0 ? reply : garbageLike(reply);
+    case MeterFault::Digits:
+        return withDigitGarbled(reply);
     }
     return reply;
 }

@@ -17,6 +17,8 @@ enum class MeterFault {
     Garbage,   // 43 random bytes, never starting with ';'
     Alternate, // good and garbage replies take turns, starting with a good one
     Late,      // the good reply, sent kLateReplyDelayMs after the command
+    Digits,    // line noise in a number: one digit of a read field turned into another
+               // character, the 43 characters and the ';' intact
 };
 
 // Long enough to miss a poller that waits 200 ms for its reply.

@@ -25,8 +25,15 @@ void MeterResponder::onReadable() {
     bool failed = false;
     const QByteArray received = m_port.readAvailable(&failed);
     m_outputFull = false;
-    for (qsizetype n = received.count('P'); n > 0; --n)
+    for (qsizetype n = received.count('P'); n > 0 && !m_stopped; --n) {
         answerOneCommand();
+        if (m_vanishAfter > 0 && m_commands >= m_vanishAfter) {
+            m_stopped = true;
+            m_notifier.setEnabled(false);
+            emit vanished(m_commands);
+            return;
+        }
+    }
     // The pair keeps its slave open, so the master never hangs up when a client closes the
     // port; an error here means the terminal itself broke. Stop listening rather than spin.
     if (failed)

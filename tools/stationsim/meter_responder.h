@@ -35,6 +35,9 @@ public:
     // From now on every command is answered as the mix decides (the fault mode no longer
     // counts), and replySent tells what each one got.
     void setReplyMix(std::unique_ptr<MeterReplyMix> mix);
+    // A port that goes away: after this many commands (0: never) the responder stops listening
+    // and emits vanished(); closing the terminal is the owner's part.
+    void setVanishAfter(quint64 commands) { m_vanishAfter = commands; }
 
 signals:
     // Only with a reply mix: the command numbered `index` (from 0) got a reply of this kind.
@@ -42,6 +45,8 @@ signals:
 
     // The master failed in a way that will not heal; the responder has stopped listening.
     void portFailed(const QString &message);
+    // The vanishing command count was reached, after that command's reply.
+    void vanished(quint64 commands);
 
 private:
     void onReadable();
@@ -57,6 +62,7 @@ private:
     bool m_stopped = false;
     bool m_outputFull = false; // the last write found the client's buffer full
     int m_lateReplies = 0;
+    quint64 m_vanishAfter = 0;
     std::unique_ptr<MeterReplyMix> m_mix;
 };
 

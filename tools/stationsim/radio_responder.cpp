@@ -20,6 +20,12 @@ void RadioResponder::onReadable() {
         if (m_stopped)
             break;
         apply(command);
+        if (m_vanishAfter > 0 && m_applied + m_ignored >= m_vanishAfter) {
+            m_stopped = true;
+            m_notifier.setEnabled(false);
+            emit vanished(m_applied + m_ignored);
+            return;
+        }
     }
     // The pair keeps its slave open, so a client closing the port is no error here; one means
     // the terminal itself broke. Stop listening rather than spin on it.
@@ -36,13 +42,13 @@ void RadioResponder::apply(const RadioCommand &command) {
         m_mode = command.mode;
         break;
     case RadioCommandKind::Transmit:
-        m_station.setKeyed(true);
+        m_station.setKeyed(!m_neverTransmits);
         break;
     case RadioCommandKind::Receive:
         m_station.setKeyed(false);
         break;
     case RadioCommandKind::ToggleTransmit:
-        m_station.setKeyed(!m_station.isKeyed());
+        m_station.setKeyed(!m_station.isKeyed() && !m_neverTransmits);
         break;
     case RadioCommandKind::QueryFrequency:
         answer("FA" + QByteArray::number(frequencyAHz()).rightJustified(11, '0') + ';');

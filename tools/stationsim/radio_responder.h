@@ -32,12 +32,21 @@ public:
     quint64 commandsApplied() const { return m_applied; }
     quint64 commandsIgnored() const { return m_ignored; }
 
+    // A radio whose transmitter is dead: it takes every command, keys included, and never
+    // puts a carrier out, so the meter reads no power and "IF;" reports receive.
+    void setNeverTransmits(bool never) { m_neverTransmits = never; }
+    // A port that goes away, as an adapter pulled out: after this many commands (0: never) the
+    // responder stops listening and emits vanished(); closing the terminal is the owner's part.
+    void setVanishAfter(quint64 commands) { m_vanishAfter = commands; }
+
 signals:
     void commandIgnored(const QByteArray &text);
     // A command that tuned the radio, set its mode or keyed or unkeyed it (text without ';').
     void stationCommand(const QByteArray &text);
     // The master failed in a way that will not heal; the responder has stopped listening.
     void portFailed(const QString &message);
+    // The vanishing command count was reached; nothing more is read or answered.
+    void vanished(quint64 commands);
 
 private:
     void onReadable();
@@ -58,6 +67,8 @@ private:
     quint64 m_applied = 0;
     quint64 m_ignored = 0;
     bool m_stopped = false;
+    bool m_neverTransmits = false;
+    quint64 m_vanishAfter = 0;
 };
 
 } // namespace tarvo::stationsim
