@@ -108,8 +108,13 @@ QColor GraphSeriesColor(int series) {
 void LoadGraphData(GraphWidget &PesgoLite1, const SweepDataSet &data, int parameterIndex) {
     const int p = parameterIndex;
     const std::vector<int> drawn = DrawnElements(data);
-    // The axis shows the whole range, so a sweep's points land where they belong as they come.
-    PesgoLite1.setFrequencySpan(GraphXValue(data, 0), GraphXValue(data, data.PointCount - 1));
+    // The axis shows the whole range, so a sweep's points land where they belong as they come
+    // (at the precision the graph holds them). A one-point range is the point's own affair.
+    if (data.PointCount > 1)
+        PesgoLite1.setFrequencySpan(float(GraphXValue(data, 0)),
+                                    float(GraphXValue(data, data.PointCount - 1)));
+    else
+        PesgoLite1.setFrequencySpan(1, 0);
     PesgoLite1.setSubsets(p < 2 ? 2 : 1);
     PesgoLite1.setPoints(static_cast<int>(drawn.size()));
     const std::vector<double> *first = GraphSeriesArray(data, p, 0);

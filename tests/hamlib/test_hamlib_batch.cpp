@@ -106,14 +106,18 @@ private slots:
     // radio, the user is told to look.
     void wrongModelEndsBeforeTheFirstKey() {
         QVERIFY(WriteBatchConfig(dir.path(), "Hamlib", "0", hamlibLines(1035, "Com02")));
+        QFile::remove(dir.filePath("hamlib.csv")); // an earlier case's
         DrainOutput(sim);
-        const BatchRun r = RunTarvoplot(sweepArguments(dir.path()));
+        // A frequency no other case leaves the simulated radio on: a radio that ignores the
+        // command must not happen to be there already.
+        const BatchRun r = RunTarvoplot({"--sweep", "--csv", dir.filePath("hamlib.csv"), "--start",
+                                         "14.123", "--stop", "14.123", "--config-dir", dir.path()});
         QCOMPARE(r.exitCode, 1);
         const QString err = QString::fromLocal8Bit(r.stdErr);
-        QVERIFY2(err.contains(QStringLiteral("The radio did not take 14.050000 MHz (it reports ")),
+        QVERIFY2(err.contains(QStringLiteral("The radio did not take 14.123000 MHz (it reports ")),
                  qPrintable(err));
         QVERIFY2(err.contains(QStringLiteral("The radio may still be transmitting: The radio did "
-                                             "not take 14.050000 MHz")),
+                                             "not take 14.123000 MHz")),
                  qPrintable(err));
         QVERIFY(!QFile::exists(dir.filePath("hamlib.csv")));
     }
