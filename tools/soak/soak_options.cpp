@@ -8,7 +8,8 @@ bool ParseSoakOptions(const QStringList &arguments, SoakOptions *options, QStrin
                       bool *helpOnly) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Runs the Tarvo Plot window offscreen against the station simulator's meter, with a "
+        "Runs the Tarvo Plot sweep engine, without a window, against the station simulator's "
+        "meter, with a "
         "share of garbled, short, long, late and missing replies and a sweep every few "
         "minutes. Prints resident memory, open descriptors, replies accepted and refused and "
         "the CPU share at the start and the end, then one verdict line. Exit status 0 when the "

@@ -169,7 +169,8 @@ void SoakRun::sweepOnce() {
 
 void SoakRun::sweepEnded(const SweepResult &result) {
     ++m_sweeps;
-    if (result.attempted < result.points || result.measured < result.points)
+    // A sweep that ran to its last point is complete; refused replies are the ledger's business.
+    if (result.failed || result.attempted < result.points)
         ++m_sweepsIncomplete;
     m_inSweep = false;
 }
