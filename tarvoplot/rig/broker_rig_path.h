@@ -8,7 +8,6 @@
 #include <QVariant>
 #include <optional>
 
-
 namespace tarvo {
 
 class SweepEngine;
