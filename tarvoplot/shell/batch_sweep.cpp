@@ -7,6 +7,7 @@
 #include "tarvoplot/compare/sweep_file.h"
 #include "tarvoplot/rig/control_paths.h"
 #include "tarvoplot/sweep/engine_thread.h"
+#include "tarvoplot/sweep/marker_reading.h"
 #include "tarvoplot/sweep/sweep_csv.h"
 #include "tarvoplot/sweep/sweep_summary.h"
 #include "tarvoplot/sweep/sweep_touchstone.h"
@@ -147,6 +148,13 @@ int RunBatchSweep(const CommandLine &options) {
     // each resonance.
     for (const QString &line : SweepSummaryLines(sweep))
         std::printf("%s\n", qPrintable(line));
+    for (const double mhz : options.markersMHz) {
+        if (const auto marker = ReadMarker(sweep, mhz))
+            std::printf("%s\n", qPrintable(MarkerLine(*marker)));
+        else
+            tell(QStringLiteral("--marker %1 MHz lies outside the measured points")
+                     .arg(mhz, 0, 'f', 3));
+    }
     std::fflush(stdout);
     const int attempted = sweep.AttemptedCount();
     const int measured = sweep.MeasuredPointCount();

@@ -30,6 +30,8 @@ QString CommandLineHelp() {
         "  --step KHZ         (with --sweep) distance between points, default 50\n"
         "  --compare FILE     (with --sweep) draw a saved sweep (our CSV or a one-port\n"
         "                     Touchstone .s1p file) into the --image for comparison\n"
+        "  --marker MHZ       (with --sweep, as often as wanted) print R, X, SWR, return loss,\n"
+        "                     Q and the series L or C at that frequency, after the summary\n"
         "  -h, --help         show this help and exit\n"
         "  -v, --version      show the version and exit\n"
         "\n"
@@ -70,8 +72,8 @@ CommandLineResult ParseCommandLine(const QStringList &arguments, CommandLine *ou
             continue;
         }
         const QString name = arg.section(u'=', 0, 0);
-        const QStringList valued = {"--config-dir", "--csv",  "--s1p",  "--image",
-                                    "--start",      "--stop", "--step", "--compare"};
+        const QStringList valued = {"--config-dir", "--csv",  "--s1p",     "--image", "--start",
+                                    "--stop",       "--step", "--compare", "--marker"};
         if (!valued.contains(name))
             return fail(QStringLiteral("unknown option %1 (try --help)").arg(arg));
         QString value;
@@ -96,7 +98,9 @@ CommandLineResult ParseCommandLine(const QStringList &arguments, CommandLine *ou
             const double number = value.toDouble(&ok);
             if (!ok || !std::isfinite(number) || number < 0)
                 return fail(QStringLiteral("%1 needs a number, not \"%2\"").arg(name, value));
-            if (name == u"--start")
+            if (name == u"--marker")
+                result.markersMHz << number;
+            else if (name == u"--start")
                 result.startMHz = number;
             else if (name == u"--stop")
                 result.stopMHz = number;
@@ -117,11 +121,13 @@ CommandLineResult ParseCommandLine(const QStringList &arguments, CommandLine *ou
     }
     const bool writesFile =
         !result.csvPath.isEmpty() || !result.s1pPath.isEmpty() || !result.imagePath.isEmpty();
-    const bool batchOnly = writesFile || !result.comparePath.isEmpty() || result.startMHz ||
-                           result.stopMHz || result.stepKHz;
+    const bool batchOnly = writesFile || !result.comparePath.isEmpty() ||
+                           !result.markersMHz.isEmpty() || result.startMHz || result.stopMHz ||
+                           result.stepKHz;
     if (batchOnly && !result.batchSweep)
         return fail(QStringLiteral(
-            "--csv, --s1p, --image, --compare, --start, --stop and --step go with --sweep"));
+            "--csv, --s1p, --image, --compare, --marker, --start, --stop and --step go with "
+            "--sweep"));
     if (result.batchSweep && !writesFile)
         return fail(QStringLiteral("--sweep needs at least one of --csv, --s1p and --image"));
     if (result.configDir.isEmpty())

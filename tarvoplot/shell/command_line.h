@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -14,7 +15,8 @@ struct CommandLine {
     QString csvPath;
     QString s1pPath;
     QString imagePath;
-    QString comparePath; // a saved sweep drawn into the image for comparison
+    QString comparePath;      // a saved sweep drawn into the image for comparison
+    QList<double> markersMHz; // --marker, as often as given: a line of values for each
     std::optional<double> startMHz;
     std::optional<double> stopMHz;
     std::optional<double> stepKHz;

@@ -26,8 +26,19 @@ private slots:
         const QString s1p = dir.filePath("sweep.s1p");
         const BatchRun r =
             RunTarvoplot({"--sweep", "--csv", csv, "--s1p", s1p, "--image", image, "--start",
-                          "14.0", "--stop", "14.3", "--step", "50", "--config-dir", dir.path()});
+                          "14.0", "--stop", "14.3", "--step", "50", "--marker", "14.175",
+                          "--marker", "15", "--config-dir", dir.path()});
         QVERIFY2(r.exitCode == 0, r.stdErr.constData());
+        // A marker between two points reads their values interpolated; one beyond them is
+        // told on stderr and changes nothing else.
+        QVERIFY2(QRegularExpression(
+                     QStringLiteral(R"(\nMarker 14\.175 MHz: R \d+\.\d, X -?\d+\.\d ohm, )"
+                                    R"(SWR \d\.\d\d, RL \d+\.\d dB, Q \d\.\d\d, [LC] )"))
+                     .match(QString::fromUtf8(r.stdOut))
+                     .hasMatch(),
+                 r.stdOut.constData());
+        QVERIFY2(r.stdErr.contains("--marker 15.000 MHz lies outside the measured points"),
+                 r.stdErr.constData());
 
         QFile f(csv);
         QVERIFY(f.open(QIODevice::ReadOnly));

@@ -64,6 +64,12 @@ private slots:
         QTest::newRow("start beyond the default stop")
             << QStringList{"tarvoplot", "--sweep", "--csv", "a.csv", "--start", "21"}
             << int(CommandLineResult::Error);
+        QTest::newRow("markers with a sweep")
+            << QStringList{"tarvoplot", "--sweep", "--csv",         "a.csv",
+                           "--marker",  "14.2",    "--marker=14.25"}
+            << int(CommandLineResult::Run);
+        QTest::newRow("a marker without a sweep")
+            << QStringList{"tarvoplot", "--marker", "14.2"} << int(CommandLineResult::Error);
         QTest::newRow("one frequency") << QStringList{"tarvoplot", "--sweep", "--csv",  "a.csv",
                                                       "--start",   "14.2",    "--stop", "14.2"}
                                        << int(CommandLineResult::Run);
