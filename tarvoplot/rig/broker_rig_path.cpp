@@ -5,8 +5,6 @@
 #include "tarvoplot/sweep/sweep_engine.h"
 
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVariant>
 #include <QDeadlineTimer>
 
 namespace tarvo {
@@ -21,6 +19,7 @@ const QString RadioNotKeyed = QStringLiteral("QEL: the rig-control program did n
 const QString RadioNotUnkeyed =
     QStringLiteral("QEL: the rig-control program did not report the radio back on receive.");
 const QString NoRigControl = QStringLiteral("QEL: no rig-control program is on the broker.");
+const QString NoRigControlReason = QStringLiteral("no rig-control program is on the broker");
 
 std::optional<int> brokerMode(int xmitModeIndex) {
     switch (xmitModeIndex) {
@@ -116,20 +115,21 @@ bool BrokerRigPath::keyLine(int ptt) {
            succeeded(rig->rig().SetPTT(ptt));
 }
 
-TransmitReading BrokerRigPath::awaitReport(std::optional<uint> reportsBefore, int expected) {
+TransmitReading BrokerRigPath::awaitReport(std::optional<uint> reportsBefore, int expected,
+                                           const QString &request) {
     // The rig-control program applies the request and reports it in PTT, qelrig and the
     // simulator while the broker delivers RaisePTT, others perhaps a moment later. Only a report
     // made after the request says anything about it: a PTT left from before may be stale.
     const QDeadlineTimer patience(KeyReportWaitMs);
-    TransmitReading last{TransmitReading::Unknown,
-                         QStringLiteral("the rig-control program has not reported PTT since")};
+    TransmitReading last{
+        TransmitReading::Unknown,
+        QStringLiteral("the rig-control program has not reported PTT since %1").arg(request)};
     for (;;) {
         const std::optional<qelbridge::PttReport> report = readReport();
         if (!report)
             return {TransmitReading::Unknown, QStringLiteral("the broker does not answer")};
         if (!report->rigControl)
-            return {TransmitReading::Unknown,
-                    QStringLiteral("no rig-control program is on the broker")};
+            return {TransmitReading::Unknown, NoRigControlReason};
         if (!reportsBefore || report->count != *reportsBefore) {
             const TransmitReading::State state =
                 report->ptt == qelbridge::qelPTTTX   ? TransmitReading::Transmit
@@ -146,29 +146,29 @@ TransmitReading BrokerRigPath::awaitReport(std::optional<uint> reportsBefore, in
     }
 }
 
-bool BrokerRigPath::Transmit() {
+bool BrokerRigPath::keyAndConfirm(int ptt, const QString &notConfirmed) {
     const std::optional<uint> before = pttReports();
-    if (m_brokerDown)
+    if (ptt == qelbridge::qelPTTRX)
+        m_reportsBeforeUnkey = before;
+    if (!keyLine(ptt))
         return false;
-    if (!keyLine(qelbridge::qelPTTTX))
-        return false;
-    const TransmitReading state = awaitReport(before, qelbridge::qelPTTTX);
-    if (state.state == TransmitReading::Transmit)
+    const TransmitReading state = awaitReport(
+        before, ptt,
+        ptt == qelbridge::qelPTTTX ? QStringLiteral("the key") : QStringLiteral("the unkey"));
+    const TransmitReading::State wanted =
+        ptt == qelbridge::qelPTTTX ? TransmitReading::Transmit : TransmitReading::Receive;
+    if (state.state == wanted)
         return true;
-    m_failure = state.reason.contains(u"rig-control program is on") ? NoRigControl : RadioNotKeyed;
+    m_failure = state.reason == NoRigControlReason ? NoRigControl : notConfirmed;
     return false;
 }
 
+bool BrokerRigPath::Transmit() {
+    return keyAndConfirm(qelbridge::qelPTTTX, RadioNotKeyed);
+}
+
 bool BrokerRigPath::Receive() {
-    m_reportsBeforeUnkey = pttReports();
-    if (!keyLine(qelbridge::qelPTTRX))
-        return false;
-    const TransmitReading state = awaitReport(m_reportsBeforeUnkey, qelbridge::qelPTTRX);
-    if (state.state == TransmitReading::Receive)
-        return true;
-    m_failure =
-        state.reason.contains(u"rig-control program is on") ? NoRigControl : RadioNotUnkeyed;
-    return false;
+    return keyAndConfirm(qelbridge::qelPTTRX, RadioNotUnkeyed);
 }
 
 void BrokerRigPath::Unkey() {
@@ -185,10 +185,7 @@ void BrokerRigPath::Unkey() {
 TransmitReading BrokerRigPath::ReadTransmitState() {
     if (!m_engine.BrokerLink || !m_engine.BrokerLink->rig)
         return {TransmitReading::Unknown, QStringLiteral("there is no link to the broker")};
-    TransmitReading state = awaitReport(m_reportsBeforeUnkey, qelbridge::qelPTTRX);
-    if (state.state == TransmitReading::Unknown && state.reason.endsWith(u"since"))
-        state.reason += QStringLiteral(" the unkey");
-    return state;
+    return awaitReport(m_reportsBeforeUnkey, qelbridge::qelPTTRX, QStringLiteral("the unkey"));
 }
 
 } // namespace tarvo

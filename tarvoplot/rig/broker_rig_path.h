@@ -39,8 +39,13 @@ private:
     // PTT, its report count and whether a rig-control program is there, read with the call
     // bound; nothing when the broker does not answer.
     std::optional<qelbridge::PttReport> readReport();
-    // Waits up to the allowance for a PTT report made after `reportsBefore` reports.
-    TransmitReading awaitReport(std::optional<uint> reportsBefore, int expected);
+    // Waits up to the allowance for a PTT report made after `reportsBefore` reports; `request`
+    // names what it answers, for the reason when none came.
+    TransmitReading awaitReport(std::optional<uint> reportsBefore, int expected,
+                                const QString &request);
+    // SetMode and SetPTT, then the report that confirms it; `notConfirmed` is the failure
+    // otherwise.
+    bool keyAndConfirm(int ptt, const QString &notConfirmed);
     std::optional<uint> pttReports();
     // Waits for the call's answer; a call that fails marks the broker down.
     bool succeeded(const QDBusPendingReply<> &reply);

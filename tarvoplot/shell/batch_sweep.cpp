@@ -63,8 +63,6 @@ SweepResult RunOnEngine(EngineThread &station, SweepDataSet &sweep, bool *stoppe
         meterOpen = opened;
         loop.quit();
     });
-    QObject::connect(&engine, &SweepEngine::pointTuned, &loop,
-                     [&](int index, double) { sweep.SweepIndex = static_cast<int16_t>(index); });
     QObject::connect(&engine, &SweepEngine::pointDone, &loop,
                      [&](int index, PointOutcome outcome, const MeterValues &values) {
                          sweep.StoreOutcome(index, outcome, values);
@@ -84,7 +82,7 @@ SweepResult RunOnEngine(EngineThread &station, SweepDataSet &sweep, bool *stoppe
     loop.exec();
     if (!meterOpen) {
         result.failed = true;
-        result.messages << QStringLiteral("Tarvo Com port not available. Check Com Port setting.");
+        result.messages << MeterPortMissingMessage();
         return result;
     }
     engine.clearStopRequest();

@@ -7,9 +7,11 @@
 
 namespace tarvo {
 
+QString MeterPortMissingMessage() {
+    return QStringLiteral("Tarvo Com port not available. Check Com Port setting.");
+}
+
 namespace {
-const QString MeterPortMissing =
-    QStringLiteral("Tarvo Com port not available. Check Com Port setting.");
 // The meter answers within this fixed wait; the reply is taken in one piece after it.
 constexpr int MeterReplyWaitMs = 200;
 
@@ -28,7 +30,7 @@ bool SweepEngine::openMeterPort() {
     MSComm1->setCommPort(s.meterPort);
     MSComm1->setSettings(lineSettings(s.meterNewFirmware));
     if (!MSComm1->open()) {
-        tell(MeterPortMissing);
+        tell(MeterPortMissingMessage());
         emit meterPortOpened(false);
         return false;
     }

@@ -19,7 +19,7 @@ QByteArray SweepCsv(const SweepDataSet &data) {
         // Whole hertz divided once: the nearest double to the decimal, so it prints as 14.05.
         const double mhz = double(PointFrequencyHz(data, i)) / 1e6;
         if (outcome == PointOutcome::NoReading) {
-            out += ShortestNumberText(mhz) + QByteArray(8, ',') + '\n';
+            out += ShortestNumberText(mhz) + QByteArray(SweepCsvColumns - 1, ',') + '\n';
             continue;
         }
         const double values[] = {mhz,

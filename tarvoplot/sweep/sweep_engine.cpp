@@ -16,8 +16,6 @@ namespace tarvo {
 
 namespace {
 
-const QString MeterPortMissing =
-    QStringLiteral("Tarvo Com port not available. Check Com Port setting.");
 const QString MeterPortLost =
     QStringLiteral("The Tarvo Com port was lost during the sweep (%1): the sweep stopped.");
 const QString MayStillTransmit = QStringLiteral("The radio may still be transmitting: %1.");
@@ -129,7 +127,7 @@ SweepResult SweepEngine::runSweepWith(RigPath &path, const SweepDataSet &plan) {
 
     if (!MSComm1->isOpen()) {
         // Keying a radio with no meter to read measures nothing.
-        tell(MeterPortMissing);
+        tell(MeterPortMissingMessage());
         result.failed = true;
     } else if (path.Prepare()) {
         result.ran = true;

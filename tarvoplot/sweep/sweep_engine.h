@@ -20,6 +20,9 @@ class QelBrokerLink;
 class RigPath;
 class SerialComm;
 
+// "Tarvo Com port not available. Check Com Port setting."
+QString MeterPortMissingMessage();
+
 // How a sweep ended.
 struct SweepResult {
     int points = 0;                  // the points of the range
