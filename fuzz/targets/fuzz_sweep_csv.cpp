@@ -21,9 +21,13 @@ void checkFile(const QByteArray &text) {
     const SweepFileRead read = ReadSweepCsv(text);
     fuzz::CheckReadShape(read, text);
     for (const ReferencePoint &p : read.points)
-        for (double v : {p.mhz, p.z, p.phase, p.r, p.x, p.swr, p.rho, p.returnLoss, p.power})
+        for (double v : {p.mhz, p.z, p.phase, p.r, p.x, p.swr, p.rho, p.returnLoss})
             if (!std::isfinite(v))
                 Fail("a CSV value is not finite", text);
+    // An empty power field is an unknown power; any other power is a finite number.
+    for (const ReferencePoint &p : read.points)
+        if (std::isinf(p.power))
+            Fail("a CSV power is infinite", text);
     if (read.ok() && read.points.size() > size_t(text.count('\n')))
         Fail("a point without a header line before it", text);
 }

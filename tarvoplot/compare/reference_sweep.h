@@ -35,6 +35,9 @@ struct SweepFileError {
 // What a reader made of a file: the points, or the first thing wrong with it.
 struct SweepFileRead {
     std::vector<ReferencePoint> points;
+    // Frequencies (MHz) of the lines of points the sweep attempted without a reading: they
+    // hold no value to draw, only the place of the point.
+    std::vector<double> unreadMhz;
     std::optional<SweepFileError> error;
     bool ok() const { return !error.has_value(); }
 };

@@ -4,6 +4,7 @@
 #include "tarvoplot/sweep/sweep_csv.h"
 
 #include <QList>
+#include <limits>
 
 namespace tarvo {
 
@@ -20,21 +21,57 @@ QList<QByteArrayView> Fields(QByteArrayView line) {
     }
 }
 
+// Eight empty values after the frequency: a point attempted without a reading.
+bool WithoutValues(const QList<QByteArrayView> &fields) {
+    for (qsizetype k = 1; k < fields.size(); ++k)
+        if (!fields[k].isEmpty())
+            return false;
+    return true;
+}
+
+constexpr qsizetype PowerColumn = SweepCsvColumns - 1;
+
 } // namespace
+
+bool IsCsvCommentLine(QByteArrayView line) {
+    const QByteArrayView content = Trimmed(line);
+    return content.startsWith('#') || content.startsWith("\"#");
+}
+
+bool IsSweepCsvHeaderLine(QByteArrayView line) {
+    return Fields(line) == Fields(SweepCsvHeader());
+}
+
+bool StartsLikeSweepCsv(QByteArrayView text) {
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
+    // Line by line, without splitting the whole file: the header is at most a few lines.
+    while (!text.isEmpty()) {
+        const qsizetype end = text.indexOf('\n');
+        QByteArrayView line = end < 0 ? text : text.first(end);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!Trimmed(line).isEmpty() && !IsCsvCommentLine(line))
+            return IsSweepCsvHeaderLine(line);
+        text = end < 0 ? QByteArrayView() : text.sliced(end + 1);
+    }
+    return false;
+}
 
 SweepFileRead ReadSweepCsv(QByteArrayView text) {
     if (text.size() > MaxSweepFileBytes)
         return SweepFileFailure(0, QStringLiteral("the file is too large for a sweep"));
     const std::vector<TextLine> lines = SplitLines(text);
     size_t first = 0;
-    while (first < lines.size() && Trimmed(lines[first].text).isEmpty())
+    while (first < lines.size() &&
+           (Trimmed(lines[first].text).isEmpty() || IsCsvCommentLine(lines[first].text)))
         ++first;
     if (first == lines.size())
         return SweepFileFailure(1, QStringLiteral("the file is empty"));
 
     const QByteArray header = SweepCsvHeader();
     const QList<QByteArrayView> expected = Fields(header);
-    if (Fields(lines[first].text) != expected)
+    if (!IsSweepCsvHeaderLine(lines[first].text))
         return SweepFileFailure(lines[first].number,
                                 QStringLiteral("the columns are not those of a sweep (%1)")
                                     .arg(QString::fromLatin1(header)));
@@ -50,8 +87,21 @@ SweepFileRead ReadSweepCsv(QByteArrayView text) {
                                     QStringLiteral("%1 values where a sweep line has %2")
                                         .arg(fields.size())
                                         .arg(expected.size()));
+        if (const auto mhz = ParseNumber(fields[0]); mhz && WithoutValues(fields)) {
+            if (read.unreadMhz.size() == MaxReferencePoints)
+                return SweepFileFailure(
+                    line.number,
+                    QStringLiteral("more than %1 points are no sweep").arg(MaxReferencePoints));
+            read.unreadMhz.push_back(*mhz);
+            continue;
+        }
         double v[SweepCsvColumns];
         for (qsizetype k = 0; k < fields.size(); ++k) {
+            // A sweep opened from a file without power (Touchstone) leaves it empty: unknown.
+            if (k == PowerColumn && fields[k].isEmpty()) {
+                v[k] = std::numeric_limits<double>::quiet_NaN();
+                continue;
+            }
             const auto number = ParseNumber(fields[k]);
             if (!number)
                 return SweepFileFailure(
@@ -67,7 +117,9 @@ SweepFileRead ReadSweepCsv(QByteArrayView text) {
     }
     if (read.points.empty())
         return SweepFileFailure(lines.back().number,
-                                QStringLiteral("the file holds no sweep points"));
+                                read.unreadMhz.empty()
+                                    ? QStringLiteral("the file holds no sweep points")
+                                    : QStringLiteral("no point of the file has a reading"));
     return read;
 }
 

@@ -31,10 +31,20 @@ SweepFileRead ReadSweepText(const QString &fileName, QByteArrayView text) {
         return SweepFileFailure(0, QStringLiteral("a %1-port file: only one-port sweeps can be "
                                                   "compared")
                                        .arg(*ports));
-    const bool touchstone = ports ||
-                            fileName.endsWith(QStringLiteral(".ts"), Qt::CaseInsensitive) ||
-                            mark == '!' || mark == '#' || mark == '[';
-    return touchstone ? ReadTouchstone(text) : ReadSweepCsv(text);
+    return IsTouchstoneSweep(fileName, text) ? ReadTouchstone(text) : ReadSweepCsv(text);
+}
+
+bool IsTouchstoneSweep(const QString &fileName, QByteArrayView text) {
+    if (TouchstonePortsFromName(fileName) ||
+        fileName.endsWith(QStringLiteral(".ts"), Qt::CaseInsensitive))
+        return true;
+    // Our CSV may open with "#" comment lines, which would otherwise read as an option line.
+    if (StartsLikeSweepCsv(text))
+        return false;
+    // In a file named .csv a "#" line is a comment of ours gone wrong, not an option line.
+    const char mark = FirstMark(text);
+    const bool csvName = fileName.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
+    return mark == '!' || mark == '[' || (mark == '#' && !csvName);
 }
 
 QString SweepFileMessage(const QString &fileName, const SweepFileError &error) {
@@ -46,7 +56,7 @@ QString SweepFileMessage(const QString &fileName, const SweepFileError &error) {
         .arg(error.message);
 }
 
-std::optional<ReferenceSweep> LoadReferenceSweep(const QString &path, QString *message) {
+std::optional<QByteArray> ReadSweepFileBytes(const QString &path, QString *message) {
     const QString name = QFileInfo(path).fileName();
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
@@ -56,13 +66,21 @@ std::optional<ReferenceSweep> LoadReferenceSweep(const QString &path, QString *m
         return std::nullopt;
     }
     // One byte more than allowed tells a file that is too large, even one with no size.
-    const QByteArray bytes = file.read(MaxSweepFileBytes + 1);
+    QByteArray bytes = file.read(MaxSweepFileBytes + 1);
     if (bytes.size() > MaxSweepFileBytes) {
         *message = SweepFileMessage(
             name, {0, QStringLiteral("it is larger than %1 MB").arg(MaxSweepFileBytes >> 20)});
         return std::nullopt;
     }
-    SweepFileRead read = ReadSweepText(name, bytes);
+    return bytes;
+}
+
+std::optional<ReferenceSweep> LoadReferenceSweep(const QString &path, QString *message) {
+    const std::optional<QByteArray> bytes = ReadSweepFileBytes(path, message);
+    if (!bytes)
+        return std::nullopt;
+    const QString name = QFileInfo(path).fileName();
+    SweepFileRead read = ReadSweepText(name, *bytes);
     if (!read.ok()) {
         *message = SweepFileMessage(name, *read.error);
         return std::nullopt;

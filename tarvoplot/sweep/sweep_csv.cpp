@@ -2,6 +2,8 @@
 
 #include "tarvoplot/sweep/sweep_number_text.h"
 
+#include <cmath>
+
 namespace tarvo {
 
 QByteArray SweepCsvHeader() {
@@ -34,7 +36,9 @@ QByteArray SweepCsv(const SweepDataSet &data) {
         for (size_t k = 0; k < std::size(values); ++k) {
             if (k)
                 out += ',';
-            out += ShortestNumberText(values[k]);
+            // A value the data set does not know (power from a Touchstone file) stays empty.
+            if (std::isfinite(values[k]))
+                out += ShortestNumberText(values[k]);
         }
         out += '\n';
     }

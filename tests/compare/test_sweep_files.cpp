@@ -255,6 +255,42 @@ private slots:
         QVERIFY(qAbs(read.points[0].swr - 1.5) < 1e-12);
     }
 
+    // Our CSV as it is saved: comment lines first, points without a reading kept as a
+    // frequency with empty values, an unknown power empty. Every name reads it as CSV.
+    void csvWithCommentsAndGaps_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow(".csv") << "dipole.csv";
+        QTest::newRow("no ending") << "dipole";
+        QTest::newRow(".txt") << "dipole.txt";
+    }
+    void csvWithCommentsAndGaps() {
+        QFETCH(QString, name);
+        const QByteArray text = "# Program: Tarvo Plot\n\"# Range: 14.000–14.100 MHz, 50 kHz\"\n"
+                                "\r\n" +
+                                SweepCsvHeader() +
+                                "\n14,50,0,50,0,1,0,50,40\n14.05,,,,,,,,\n"
+                                "14.1,25,0,25,0,2,0.33,9.5,\n";
+        const SweepFileRead read = ReadSweepText(name, text);
+        QVERIFY2(read.ok(), qPrintable(read.error ? read.error->message : QString()));
+        QCOMPARE(read.points.size(), size_t(2));
+        QCOMPARE(read.unreadMhz, std::vector<double>{14.05});
+        QCOMPARE(read.points[0].power, 40.0);
+        QCOMPARE(read.points[1].r, 25.0);
+        QVERIFY(std::isnan(read.points[1].power));
+    }
+
+    // Our own export of a sweep with a point without a reading can be compared: the point is
+    // simply not drawn.
+    void ownExportWithAPointWithoutReading() {
+        SweepDataSet data = knownSweep();
+        data.WithoutReading[3] = true;
+        const SweepFileRead read = ReadSweepText(QStringLiteral("x.csv"), SweepCsv(data));
+        QVERIFY2(read.ok(), qPrintable(read.error ? read.error->message : QString()));
+        QCOMPARE(read.points.size(), size_t(data.PointCount - 1));
+        QCOMPARE(read.unreadMhz.size(), size_t(1));
+        QVERIFY(qAbs(read.unreadMhz[0] - data.PointFrequency(3)) < 1e-9);
+    }
+
     void badFiles_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("text");
@@ -282,6 +318,16 @@ private slots:
         QTest::newRow("NaN") << "a.csv" << header + "14.0,50,nan,50,0,1,0,50,40\n"
                              << 2 << "text where a number belongs (\"nan\")";
         QTest::newRow("header only") << "a.csv" << header << 1 << "the file holds no sweep points";
+        QTest::newRow("one value empty beside the frequency")
+            << "a.csv" << header + "14.0,,,,,,,50,\n"
+            << 2 << "text where a number belongs (\"\")";
+        QTest::newRow("a line of ours without its comment mark")
+            << "a.csv"
+            << "# Name: x\nNote: y\n" + header + good << 2
+            << "the columns are not those of a sweep";
+        QTest::newRow("comments and no header")
+            << "a.csv" << QByteArray("# Name: x\n# MHZ S RI R 50\n14 0 0\n") << 3
+            << "the columns are not those of a sweep";
         QTest::newRow("decimal comma") << "a.csv" << header + "14,0;50;0;50;0;1;0;50;40\n"
                                        << 2 << "2 values where a sweep line has 9";
 
@@ -367,7 +413,8 @@ private slots:
         QVERIFY(!read.ok());
         QVERIFY(read.points.empty());
         QCOMPARE(read.error->line, line);
-        QVERIFY2(read.error->message.contains(message), qPrintable(read.error->message));
+        QVERIFY2(read.error->message.contains(message),
+                 qPrintable(read.error ? read.error->message : QString()));
     }
 
     void loadingNamesTheFileAndLine() {
