@@ -1,5 +1,8 @@
 #include "tarvoplot/charts/graph_model.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tarvo {
 
 bool IsGraphParameter(int parameterIndex) {
@@ -102,6 +105,16 @@ int DrawnElement(const SweepDataSet &data, int k) {
         if (data.Outcome(i) == PointOutcome::Measured && seen++ == k)
             return i;
     return 0;
+}
+
+bool GraphValuesKnown(const SweepDataSet &data, int parameterIndex) {
+    const std::vector<double> *values = GraphSeriesArray(data, parameterIndex, 0);
+    if (!values)
+        return false;
+    const std::vector<int> drawn = DrawnElements(data);
+    return drawn.empty() || std::any_of(drawn.begin(), drawn.end(), [values](int i) {
+               return std::isfinite((*values)[size_t(i)]);
+           });
 }
 
 double GraphXValue(const SweepDataSet &data, int k) {

@@ -34,6 +34,10 @@ std::vector<int> DrawnElements(const SweepDataSet &data);
 // The element drawn as chart point k (counted from 0); 0 when there is none.
 int DrawnElement(const SweepDataSet &data, int k);
 
+// False when the data set has measured points but none with a value for the parameter (a
+// sweep opened from a Touchstone file has no power): its graph then draws no points.
+bool GraphValuesKnown(const SweepDataSet &data, int parameterIndex);
+
 // Frequency of point k (counted from 0) on the graph, in MHz: taken from the range, never
 // from the sweep, so band-edge correction never moves a point.
 double GraphXValue(const SweepDataSet &data, int k);

@@ -116,9 +116,11 @@ void LoadGraphData(GraphWidget &PesgoLite1, const SweepDataSet &data, int parame
     else
         PesgoLite1.setFrequencySpan(1, 0);
     PesgoLite1.setSubsets(p < 2 ? 2 : 1);
-    PesgoLite1.setPoints(static_cast<int>(drawn.size()));
     const std::vector<double> *first = GraphSeriesArray(data, p, 0);
-    if (!first)
+    // A sweep opened from a file that does not give the value (power, from a Touchstone file)
+    // draws no points rather than a made-up line.
+    PesgoLite1.setPoints(first && !GraphValuesKnown(data, p) ? 0 : static_cast<int>(drawn.size()));
+    if (!first || !GraphValuesKnown(data, p))
         return;
     const std::vector<double> *second = GraphSeriesArray(data, p, 1);
     for (int k = 0; k < static_cast<int>(drawn.size()); ++k) {
