@@ -11,6 +11,8 @@ namespace tarvo {
 
 namespace {
 
+constexpr qint64 ReadPieceBytes = 64 * 1024;
+
 // The first character that is not blank: "!", "#" and "[" open Touchstone files only.
 char FirstMark(QByteArrayView text) {
     for (const TextLine &line : SplitLines(text.first(std::min<qsizetype>(text.size(), 4096)))) {
@@ -65,8 +67,16 @@ std::optional<QByteArray> ReadSweepFileBytes(const QString &path, QString *messa
                                                           : file.errorString());
         return std::nullopt;
     }
-    // One byte more than allowed tells a file that is too large, even one with no size.
-    QByteArray bytes = file.read(MaxSweepFileBytes + 1);
+    // One byte more than allowed tells a file that is too large, even one with no size. Read
+    // in pieces: asking for the whole limit at once sets aside 32 MB for a file of 20 KB.
+    QByteArray bytes;
+    while (bytes.size() <= MaxSweepFileBytes) {
+        const QByteArray piece =
+            file.read(std::min<qint64>(ReadPieceBytes, MaxSweepFileBytes + 1 - bytes.size()));
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
     if (bytes.size() > MaxSweepFileBytes) {
         *message = SweepFileMessage(
             name, {0, QStringLiteral("it is larger than %1 MB").arg(MaxSweepFileBytes >> 20)});
