@@ -119,8 +119,9 @@ void LoadGraphData(GraphWidget &PesgoLite1, const SweepDataSet &data, int parame
     const std::vector<double> *first = GraphSeriesArray(data, p, 0);
     // A sweep opened from a file that does not give the value (power, from a Touchstone file)
     // draws no points rather than a made-up line.
-    PesgoLite1.setPoints(first && !GraphValuesKnown(data, p) ? 0 : static_cast<int>(drawn.size()));
-    if (!first || !GraphValuesKnown(data, p))
+    const bool unknown = first && !GraphValuesKnown(data, p);
+    PesgoLite1.setPoints(unknown ? 0 : static_cast<int>(drawn.size()));
+    if (!first || unknown)
         return;
     const std::vector<double> *second = GraphSeriesArray(data, p, 1);
     for (int k = 0; k < static_cast<int>(drawn.size()); ++k) {
