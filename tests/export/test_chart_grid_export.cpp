@@ -2,6 +2,7 @@
 // page for each; a file it cannot write is refused with the reason.
 #include "platform/export/chart_grid_export.h"
 
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSvgRenderer>
@@ -113,6 +114,19 @@ private slots:
         QSvgRenderer svg(path);
         QVERIFY(svg.isValid());
         QCOMPARE(svg.viewBox(), QRect(0, 0, 554, 404));
+        // Drawn, each chart is in its own place, as in the pixel picture.
+        QImage drawn(svg.viewBox().size(), QImage::Format_ARGB32);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        svg.render(&painter);
+        painter.end();
+        const QList<QPoint> places{{0, 0}, {304, 0}, {0, 224}, {304, 224}};
+        for (int i = 0; i < 4; ++i) {
+            const QRect chart(places[i], sizes[i]);
+            QCOMPARE(drawn.pixelColor(chart.center()), colours[i]);
+            QCOMPARE(drawn.pixelColor(chart.bottomRight() - QPoint(1, 1)), colours[i]);
+        }
+        QCOMPARE(drawn.pixelColor(302, 10), QColor(Qt::white)); // the gap between the columns
     }
 
     // A page for each chart, turned to its shape.
