@@ -4,12 +4,18 @@
 // Arguments: sweep points, reference points, chart width, and 1 for a reference with a swing
 // of an ohm every few hundred points (a noisy file) instead of the meter's tenth-of-an-ohm
 // steps.
+// BM_AnalysisGridRebuild: the same for a grid of four charts (SWR, Smith, R+jX, return loss) at
+// the size of a pane of the grid, each configured, overlaid and rendered, under 0 or 3 earlier
+// sweeps. Arguments: sweep points, overlay sweeps.
 #include "bench/bench_app.h"
 #include "platform/charts/chart_overlay.h"
 #include "platform/charts/graph_widget.h"
 #include "platform/charts/smith_chart_widget.h"
+#include "tarvoplot/charts/chart_layers.h"
+#include "tarvoplot/charts/graph_model.h"
 #include "tarvoplot/charts/graph_view.h"
 #include "tarvoplot/charts/smith_chart_view.h"
+#include "tarvoplot/charts/sweep_picture.h"
 
 #include <QApplication>
 #include <QChart>
@@ -17,6 +23,7 @@
 #include <QPainter>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -31,8 +38,11 @@ tarvo::SweepDataSet sweep(int points) {
         data.ZMagnitude[i] = std::hypot(data.Resistance[i], data.Reactance[i]);
         data.ZPhase[i] = std::atan2(data.Reactance[i], data.Resistance[i]) * 57.3;
         data.SwrValues[i] = 1 + 4 * std::fabs(detune);
+        data.RhoValues[i] = (data.SwrValues[i] - 1) / (data.SwrValues[i] + 1);
+        data.ReturnLossValues[i] = -20 * std::log10(std::max(data.RhoValues[i], 1e-3));
     }
     data.MaxSwr = 3;
+    data.MarkAllMeasured(); // the charts draw measured points only
     return data;
 }
 
@@ -123,5 +133,48 @@ BENCHMARK(BM_ConfigureSmithChart)
     ->Args({500, 0, 1400, 0})
     ->Args({500, 100001, 1400, 0})
     ->Unit(benchmark::kMillisecond);
+
+// An earlier sweep of the same band, its antenna `n` steps longer: as the session keeps them.
+tarvo::ReferenceSweep earlierSweep(const tarvo::SweepDataSet &data, int n) {
+    tarvo::ReferenceSweep sweep{QStringLiteral("sweep %1").arg(n + 1), {}};
+    for (int i = 1; i <= data.PointCount; ++i)
+        sweep.points.push_back(tarvo::ReferencePointFromImpedance(
+            data.PointFrequency(i), data.Resistance[i] + 3 * n, data.Reactance[i] - 8 * n));
+    return sweep;
+}
+
+void BM_AnalysisGridRebuild(benchmark::State &state) {
+    ensureApplication();
+    const tarvo::SweepDataSet data = sweep(int(state.range(0)));
+    tarvo::ChartLayers layers;
+    for (int n = 0; n < state.range(1); ++n)
+        layers.overlays.push_back({earlierSweep(data, n + 1), tarvo::OverlayColor(n)});
+    const int parameters[] = {tarvo::SwrParameterIndex, tarvo::SmithParameterIndex, 0, 4};
+    std::vector<std::unique_ptr<QWidget>> charts;
+    std::vector<QImage> images;
+    for (const int parameter : parameters) {
+        if (parameter == tarvo::SmithParameterIndex)
+            charts.push_back(std::make_unique<tarvo::SmithChartWidget>());
+        else
+            charts.push_back(std::make_unique<tarvo::GraphWidget>());
+        charts.back()->resize(tarvo::GridChartSize);
+        images.emplace_back(tarvo::GridChartSize, QImage::Format_ARGB32_Premultiplied);
+    }
+    for (auto _ : state) {
+        for (size_t c = 0; c < charts.size(); ++c) {
+            if (auto *smith = dynamic_cast<tarvo::SmithChartWidget *>(charts[c].get())) {
+                tarvo::ConfigureSmithChart(*smith, data);
+                tarvo::ApplySmithOverlays(*smith, data, layers, true);
+            } else {
+                auto &graph = static_cast<tarvo::GraphWidget &>(*charts[c]);
+                tarvo::ConfigureGraph(graph, data, parameters[c], false, false);
+                tarvo::ApplyGraphOverlays(graph, data, layers, parameters[c], true);
+            }
+            renderOnce(*charts[c], images[c]);
+            benchmark::DoNotOptimize(images[c].constBits());
+        }
+    }
+}
+BENCHMARK(BM_AnalysisGridRebuild)->Args({500, 0})->Args({500, 3})->Unit(benchmark::kMillisecond);
 
 } // namespace

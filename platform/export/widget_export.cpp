@@ -1,17 +1,13 @@
 #include "platform/export/widget_export.h"
 #include "platform/files/save_file.h"
 
+#include "platform/export/chart_grid_export.h"
 #include "platform/export/page_painting.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFileInfo>
-#include <QImageWriter>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
-#include <QSvgGenerator>
 #include <QWidget>
 
 namespace tarvo {
@@ -26,8 +22,15 @@ QImage widgetImage(QWidget *widget) {
     return image;
 }
 
-// The widget as large as the page allows, its shape kept, in the top left corner.
-void paintOnPage(QPainter &painter, QWidget *widget) {
+bool fail(QString *error, const QString &text) {
+    if (error)
+        *error = text;
+    return false;
+}
+
+} // namespace
+
+void PaintWidgetOnPage(QPainter &painter, QWidget *widget) {
     const QRect page = painter.viewport();
     const double scale =
         std::min(double(page.width()) / widget->width(), double(page.height()) / widget->height());
@@ -42,64 +45,19 @@ void paintOnPage(QPainter &painter, QWidget *widget) {
     painter.restore();
 }
 
-bool fail(QString *error, const QString &text) {
-    if (error)
-        *error = text;
-    return false;
-}
-
-} // namespace
-
 QStringList WidgetImageFormats() {
     return {"png", "jpg", "jpeg", "bmp", "svg", "pdf"};
 }
 
 bool SaveWidgetImage(QWidget *widget, const QString &path, QString *error) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (!WidgetImageFormats().contains(suffix))
-        return fail(error, QStringLiteral("Unknown image format \"%1\": use %2.")
-                               .arg(suffix, WidgetImageFormats().join(QStringLiteral(", "))));
-    // Every format goes to a temporary file first so a failed export loses nothing.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(error, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-
-    if (suffix == u"svg") {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&file);
-        svg.setSize(widget->size());
-        svg.setViewBox(QRect(QPoint(0, 0), widget->size()));
-        svg.setTitle(widget->windowTitle());
-        QPainter painter(&svg);
-        widget->render(&painter);
-        painter.end();
-    } else if (suffix == u"pdf") {
-        QPdfWriter pdf(&file);
-        pdf.setPageOrientation(widget->width() > widget->height() ? QPageLayout::Landscape
-                                                                  : QPageLayout::Portrait);
-        QPainter painter(&pdf);
-        paintOnPage(painter, widget);
-        painter.end();
-    } else {
-        const QByteArray format = suffix == u"jpg" ? QByteArray("jpeg") : suffix.toLatin1();
-        QImageWriter writer(&file, format);
-        if (format == "jpeg")
-            writer.setQuality(95);
-        if (!writer.write(widgetImage(widget).convertToFormat(QImage::Format_RGB32)))
-            return fail(error,
-                        QStringLiteral("Cannot write %1: %2").arg(path, writer.errorString()));
-    }
-    QString why;
-    if (!CommitWholeFile(file, &why))
-        return fail(error, QStringLiteral("Cannot write %1: %2").arg(path, why));
-    return true;
+    return SaveChartGrid({widget}, 1, path, error);
 }
 
 bool PrintWidget(QWidget *widget, QPrinter *printer, QString *error) {
     QPainter painter;
     if (!painter.begin(printer))
         return fail(error, QStringLiteral("The printer could not be started."));
-    paintOnPage(painter, widget);
+    PaintWidgetOnPage(painter, widget);
     return painter.end() || fail(error, QStringLiteral("The printer did not take the page."));
 }
 

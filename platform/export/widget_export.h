@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -13,6 +14,10 @@ namespace tarvo {
 bool SaveWidgetImage(QWidget *widget, const QString &path, QString *error);
 // The image file endings SaveWidgetImage understands, lower case.
 QStringList WidgetImageFormats();
+
+// Draws the widget on the painter's page (a PDF, a printer) as large as the page allows, its
+// shape kept, in the top left corner; in lines and text where the widget can draw itself so.
+void PaintWidgetOnPage(QPainter &painter, QWidget *widget);
 
 // Prints the widget on one page of a printer the caller has set up, as large as the page allows.
 bool PrintWidget(QWidget *widget, QPrinter *printer, QString *error);

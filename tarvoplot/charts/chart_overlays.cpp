@@ -1,8 +1,7 @@
 #include "tarvoplot/charts/chart_overlays.h"
 
+#include "tarvoplot/charts/chart_layers.h"
 #include "tarvoplot/charts/graph_model.h"
-#include "tarvoplot/charts/graph_view.h"
-#include "tarvoplot/charts/smith_chart_view.h"
 #include "tarvoplot/charts/smith_model.h"
 
 #include <algorithm>
@@ -35,8 +34,19 @@ double ReferenceValue(const ReferencePoint &point, int parameterIndex, int serie
     }
 }
 
+namespace {
+
+// The short name of series 0 or 1 of a two-series parameter, after the file's in the legend.
+QString ShortSeriesName(int parameterIndex, int series) {
+    if (parameterIndex == 0)
+        return series == 0 ? QStringLiteral("R") : QStringLiteral("X");
+    return series == 0 ? QStringLiteral("|Z|") : QStringLiteral("phase");
+}
+
+} // namespace
+
 std::vector<ReferenceTrace> GraphReferenceTraces(const ReferenceSweep &reference,
-                                                 int parameterIndex) {
+                                                 int parameterIndex, const QColor &color) {
     std::vector<ReferenceTrace> traces;
     if (!IsGraphParameter(parameterIndex))
         return traces;
@@ -44,7 +54,7 @@ std::vector<ReferenceTrace> GraphReferenceTraces(const ReferenceSweep &reference
     for (int s = 0; s < series; ++s) {
         ReferenceTrace trace;
         trace.Axis = s;
-        trace.Color = ReferenceColor(GraphSeriesColor(s));
+        trace.Color = s == 0 ? color : OverlaySecondSeriesColor(color);
         for (const ReferencePoint &p : reference.points) {
             const double v = ReferenceValue(p, parameterIndex, s);
             if (std::isfinite(v))
@@ -53,18 +63,19 @@ std::vector<ReferenceTrace> GraphReferenceTraces(const ReferenceSweep &reference
         if (trace.Points.isEmpty())
             continue; // nothing of this quantity in the file (power, from a Touchstone file)
         // With two series, each reference trace says which one it goes with.
-        trace.Label = series == 2 ? QStringLiteral("%1 (%2)").arg(
-                                        reference.name, GraphSeriesLabel(parameterIndex, s).value())
+        trace.Label = series == 2 ? QStringLiteral("%1 %2").arg(reference.name,
+                                                                ShortSeriesName(parameterIndex, s))
                                   : reference.name;
         traces.push_back(std::move(trace));
     }
     return traces;
 }
 
-std::vector<ReferenceTrace> SmithReferenceTraces(const ReferenceSweep &reference) {
+std::vector<ReferenceTrace> SmithReferenceTraces(const ReferenceSweep &reference,
+                                                 const QColor &color) {
     ReferenceTrace trace;
     trace.Label = reference.name;
-    trace.Color = ReferenceColor(SmithSweepColor());
+    trace.Color = color;
     for (const ReferencePoint &p : reference.points)
         trace.Points << QPointF(p.r / ReferenceImpedance, p.x / ReferenceImpedance);
     return {trace};

@@ -13,12 +13,14 @@ namespace tarvo {
 // The value a reference point gives series 0 or 1 of a graph parameter; NaN when it has none.
 double ReferenceValue(const ReferencePoint &point, int parameterIndex, int series);
 
-// Reference traces for the graph of a parameter: one per series the parameter shows, paler
-// than the series, named by the file (and the series, where there are two).
+// Reference traces for the graph of a parameter: one per series the parameter shows, the
+// first in `color`, the second in its lighter form; named by the file, and where there are two
+// series by the series too ("before.s1p R", "before.s1p X").
 std::vector<ReferenceTrace> GraphReferenceTraces(const ReferenceSweep &reference,
-                                                 int parameterIndex);
-// The reference on the Smith chart, normalised to 50 ohms.
-std::vector<ReferenceTrace> SmithReferenceTraces(const ReferenceSweep &reference);
+                                                 int parameterIndex, const QColor &color);
+// The reference on the Smith chart in `color`, normalised to 50 ohms.
+std::vector<ReferenceTrace> SmithReferenceTraces(const ReferenceSweep &reference,
+                                                 const QColor &color);
 
 // Marks on the graph of a parameter: the lowest SWR at its frequency (ringed on series 0),
 // each resonance where X = 0 (ringed on the zero of X or the phase, where the graph has one),

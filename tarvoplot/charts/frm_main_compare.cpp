@@ -2,10 +2,10 @@
 // of a finished sweep (lowest SWR, the 2.0 crossings) and a saved sweep for comparison.
 #include "platform/charts/graph_widget.h"
 #include "platform/charts/smith_chart_widget.h"
+#include "tarvoplot/charts/chart_layers.h"
 #include "tarvoplot/charts/chart_overlays.h"
 #include "tarvoplot/charts/graph_model.h"
 #include "tarvoplot/charts/readout_model.h"
-#include "tarvoplot/charts/sweep_picture.h"
 #include "tarvoplot/compare/sweep_file.h"
 #include "tarvoplot/shell/frm_main.h"
 
@@ -19,8 +19,15 @@
 namespace tarvo {
 
 void frmMain::UpdateChartOverlays() {
-    ApplyChartOverlays(*PesgoLite1, *PepsoLite1, Sweep, Comparison ? &*Comparison : nullptr,
-                       Combo2->currentIndex(), !m_sweepRunning);
+    // The comparison is the one overlay. It is lent to the layers and taken back, so that a
+    // long file is not copied on every point of a sweep.
+    ChartLayers layers;
+    if (Comparison)
+        layers.overlays.push_back({std::move(*Comparison), OverlayColor(0)});
+    ApplyChartOverlays(*PesgoLite1, *PepsoLite1, Sweep, layers, Combo2->currentIndex(),
+                       !m_sweepRunning);
+    if (Comparison)
+        *Comparison = std::move(layers.overlays.front().sweep);
 }
 
 bool frmMain::LoadComparison(const QString &path) {

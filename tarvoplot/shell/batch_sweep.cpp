@@ -119,17 +119,20 @@ int RunBatchSweep(const CommandLine &options) {
     if (const auto note = RangeCutNote(sweep))
         tell(*note);
 
-    std::optional<ReferenceSweep> comparison;
-    if (!options.comparePath.isEmpty()) {
+    // Every --compare file is an overlay in its own colour; a bad one ends the run before any
+    // sweep, one outside the range is only told.
+    ChartLayers layers;
+    for (const QString &comparePath : options.comparePaths) {
         QString message;
-        comparison = LoadReferenceSweep(options.comparePath, &message);
+        std::optional<ReferenceSweep> comparison = LoadReferenceSweep(comparePath, &message);
         if (!comparison)
             return failWith(message);
-        // A warning, not a failure: the sweep is still worth making.
         const double low = std::min(sweep.StartFreq, GraphXValue(sweep, sweep.PointCount - 1));
         const double high = std::max(sweep.StartFreq, GraphXValue(sweep, sweep.PointCount - 1));
         if (const auto note = OutsideRangeNote(*comparison, low, high))
             tell(*note);
+        const int n = int(layers.overlays.size());
+        layers.overlays.push_back({std::move(*comparison), OverlayColor(n)});
     }
 
     bool stoppedBySignal = false;
@@ -166,8 +169,11 @@ int RunBatchSweep(const CommandLine &options) {
         style.parameterIndex =
             ListIndexWithin(settings.stored.ParameterIndex.value_or(-1), ParameterItems);
         style.spline = settings.stored.Spline.value_or(0) == 1;
-        style.comparison = comparison ? &*comparison : nullptr;
-        written = SaveSweepPicture(sweep, style, options.imagePath, &error);
+        style.layers = &layers;
+        written = options.parameters.isEmpty()
+                      ? SaveSweepPicture(sweep, style, options.imagePath, &error)
+                      : SaveSweepGrid(sweep, {options.parameters.begin(), options.parameters.end()},
+                                      style, options.imagePath, &error);
     }
     for (const QString &text : result.messages)
         tell(text);

@@ -1,6 +1,7 @@
 #include "tarvoplot/shell/command_line.h"
 
 #include "tarvoplot/shell/config_folder.h"
+#include "tarvoplot/shell/parameter_names.h"
 #include "tarvoplot/sweep/sweep_data_set.h"
 
 #include <QCoreApplication>
@@ -24,12 +25,17 @@ QString CommandLineHelp() {
         "  --s1p FILE         (with --sweep) the sweep data as a one-port Touchstone file\n"
         "  --image FILE       (with --sweep) a picture of the chart of the stored parameter:\n"
         "                     .png, .jpg, .bmp, .svg or .pdf\n"
+        "  --parameters LIST  (with --image) the charts of the picture instead, 1 to 4 of\n"
+        "                     rx, zphase, swr, rho, rl, smith, power (or the Parameters\n"
+        "                     captions), comma-separated: from two on a grid in two\n"
+        "                     columns, 900 x 480 pixels each; a .pdf has a page per chart\n"
         "                     (--sweep needs at least one of --csv, --s1p and --image)\n"
         "  --start MHZ        (with --sweep) first frequency, default 14.1\n"
         "  --stop MHZ         (with --sweep) last frequency, default 14.35\n"
         "  --step KHZ         (with --sweep) distance between points, default 50\n"
-        "  --compare FILE     (with --sweep) draw a saved sweep (our CSV or a one-port\n"
-        "                     Touchstone .s1p file) into the --image for comparison\n"
+        "  --compare FILE     (with --sweep, as often as wanted) draw a saved sweep (our CSV\n"
+        "                     or a one-port Touchstone .s1p file) into the --image for\n"
+        "                     comparison, each in its own colour and named in the legend\n"
         "  --marker MHZ       (with --sweep, as often as wanted) print R, X, SWR, return loss,\n"
         "                     Q and the series L or C at that frequency, after the summary\n"
         "  -h, --help         show this help and exit\n"
@@ -46,6 +52,27 @@ QString CommandLineHelp() {
         "/dev/ttyS(N-1) when there is no such link.\n");
     return options +
            QStringLiteral("\nWithout --config-dir this copy uses %1\n").arg(DefaultConfigDir());
+}
+
+std::optional<QList<int>> ParseParameterList(const QString &text, QString *why) {
+    const QStringList names = text.split(u',');
+    if (names.size() > MaxImageCharts) {
+        *why = QStringLiteral("%1 charts, but a picture holds at most %2")
+                   .arg(names.size())
+                   .arg(MaxImageCharts);
+        return std::nullopt;
+    }
+    QList<int> charts;
+    for (const QString &name : names) {
+        const std::optional<int> index = ParameterIndexByName(name);
+        if (!index) {
+            *why = QStringLiteral("\"%1\" is no parameter; use %2")
+                       .arg(name.trimmed(), ParameterShortNames().join(QStringLiteral(", ")));
+            return std::nullopt;
+        }
+        charts << *index;
+    }
+    return charts;
 }
 
 bool WantsBatchSweep(int argc, char **argv) {
@@ -72,8 +99,9 @@ CommandLineResult ParseCommandLine(const QStringList &arguments, CommandLine *ou
             continue;
         }
         const QString name = arg.section(u'=', 0, 0);
-        const QStringList valued = {"--config-dir", "--csv",  "--s1p",     "--image", "--start",
-                                    "--stop",       "--step", "--compare", "--marker"};
+        const QStringList valued = {"--config-dir", "--csv",       "--s1p",  "--image",
+                                    "--start",      "--stop",      "--step", "--compare",
+                                    "--marker",     "--parameters"};
         if (!valued.contains(name))
             return fail(QStringLiteral("unknown option %1 (try --help)").arg(arg));
         QString value;
@@ -92,7 +120,13 @@ CommandLineResult ParseCommandLine(const QStringList &arguments, CommandLine *ou
         } else if (name == u"--image") {
             result.imagePath = value;
         } else if (name == u"--compare") {
-            result.comparePath = value;
+            result.comparePaths << value;
+        } else if (name == u"--parameters") {
+            QString why;
+            const std::optional<QList<int>> charts = ParseParameterList(value, &why);
+            if (!charts)
+                return fail(QStringLiteral("--parameters %1: %2").arg(value, why));
+            result.parameters = *charts;
         } else {
             bool ok = false;
             const double number = value.toDouble(&ok);
@@ -121,13 +155,15 @@ CommandLineResult ParseCommandLine(const QStringList &arguments, CommandLine *ou
     }
     const bool writesFile =
         !result.csvPath.isEmpty() || !result.s1pPath.isEmpty() || !result.imagePath.isEmpty();
-    const bool batchOnly = writesFile || !result.comparePath.isEmpty() ||
-                           !result.markersMHz.isEmpty() || result.startMHz || result.stopMHz ||
-                           result.stepKHz;
+    const bool batchOnly = writesFile || !result.comparePaths.isEmpty() ||
+                           !result.parameters.isEmpty() || !result.markersMHz.isEmpty() ||
+                           result.startMHz || result.stopMHz || result.stepKHz;
     if (batchOnly && !result.batchSweep)
-        return fail(QStringLiteral(
-            "--csv, --s1p, --image, --compare, --marker, --start, --stop and --step go with "
-            "--sweep"));
+        return fail(QStringLiteral("--csv, --s1p, --image, --parameters, --compare, --marker, "
+                                   "--start, --stop and --step go with --sweep"));
+    if (!result.parameters.isEmpty() && result.imagePath.isEmpty())
+        return fail(QStringLiteral("--parameters chooses the charts of the --image: give "
+                                   "--image FILE too"));
     if (result.batchSweep && !writesFile)
         return fail(QStringLiteral("--sweep needs at least one of --csv, --s1p and --image"));
     if (result.configDir.isEmpty())

@@ -15,7 +15,8 @@ struct CommandLine {
     QString csvPath;
     QString s1pPath;
     QString imagePath;
-    QString comparePath;      // a saved sweep drawn into the image for comparison
+    QStringList comparePaths; // saved sweeps drawn into the image, each in its own colour
+    QList<int> parameters;    // --parameters: the charts of the image, Parameters list indexes
     QList<double> markersMHz; // --marker, as often as given: a line of values for each
     std::optional<double> startMHz;
     std::optional<double> stopMHz;
@@ -27,6 +28,13 @@ struct CommandLine {
 bool WantsBatchSweep(int argc, char **argv);
 
 enum class CommandLineResult { Run, Help, Version, Error };
+
+// The most charts --parameters asks for: a grid of two by two.
+constexpr int MaxImageCharts = 4;
+
+// The charts a --parameters value names: 1 to MaxImageCharts short names or captions of the
+// Parameters list, comma-separated. Nothing, with the reason in `why`, for anything else.
+std::optional<QList<int>> ParseParameterList(const QString &text, QString *why);
 
 CommandLineResult ParseCommandLine(const QStringList &arguments, CommandLine *out, QString *error);
 QString CommandLineHelp();

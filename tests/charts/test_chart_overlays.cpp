@@ -5,7 +5,9 @@
 #include "platform/charts/graph_widget.h"
 #include "platform/charts/smith_chart_widget.h"
 #include "platform/charts/smith_layout.h"
+#include "tarvoplot/charts/chart_layers.h"
 #include "tarvoplot/charts/chart_overlays.h"
+#include "tarvoplot/charts/graph_model.h"
 #include "tarvoplot/charts/graph_view.h"
 #include "tarvoplot/charts/readout_model.h"
 #include "tarvoplot/charts/smith_chart_view.h"
@@ -314,7 +316,7 @@ private slots:
         graph.syncChart();
         const double top = graph.yAxis(0)->max();
         // A reference with four times the resistance: the axis must make room for it.
-        graph.setReferenceTraces(GraphReferenceTraces(referenceOf(data, 4), 0));
+        graph.setReferenceTraces(GraphReferenceTraces(referenceOf(data, 4), 0, OverlayColor(0)));
         graph.syncChart();
         QVERIFY(graph.yAxis(0)->max() >= 4 * data.Resistance[8]);
         QVERIFY(graph.yAxis(0)->max() > top);
@@ -322,20 +324,19 @@ private slots:
         for (QLegendMarker *marker : graph.chart()->legend()->markers())
             if (marker->series()->isVisible()) // the widget is not shown, so ask the series
                 legend << marker->label();
-        QCOMPARE(legend, (QStringList{"Resistance", "Reactance", "before.s1p (Resistance)",
-                                      "before.s1p (Reactance)"}));
+        QCOMPARE(legend, (QStringList{"Resistance", "Reactance", "before.s1p R", "before.s1p X"}));
         // The live curves' smoothed edges have such pixels too, so count what the traces add.
         const QImage image = rendered(&graph);
         graph.setReferenceTraces({});
         const QImage plain = rendered(&graph);
-        for (const QColor &series : {QColor(0, 0, 192), QColor(192, 0, 0)})
-            QVERIFY(pixelsLike(image, ReferenceColor(series), 12) >
-                    pixelsLike(plain, ReferenceColor(series), 12) + 100);
-        graph.setReferenceTraces(GraphReferenceTraces(referenceOf(data, 4), 0));
+        // R in the overlay's colour, X in its lighter form.
+        for (const QColor &pale : {OverlayColor(0), OverlaySecondSeriesColor(OverlayColor(0))})
+            QVERIFY(pixelsLike(image, pale, 12) > pixelsLike(plain, pale, 12) + 100);
+        graph.setReferenceTraces(GraphReferenceTraces(referenceOf(data, 4), 0, OverlayColor(0)));
 
         // A one-series parameter has one reference; cleared, none remains in the legend.
         ConfigureGraph(graph, data, 2, false, false);
-        graph.setReferenceTraces(GraphReferenceTraces(referenceOf(data, 1), 2));
+        graph.setReferenceTraces(GraphReferenceTraces(referenceOf(data, 1), 2, OverlayColor(0)));
         graph.syncChart();
         QCOMPARE(graph.properties().References.size(), size_t(1));
         QCOMPARE(graph.properties().References[0].Label, QStringLiteral("before.s1p"));
@@ -363,18 +364,18 @@ private slots:
             SmithChartWidget smith;
             smith.resize(540, 445);
             ConfigureSmithChart(smith, data);
-            smith.setReferenceTraces(SmithReferenceTraces(reference));
+            smith.setReferenceTraces(SmithReferenceTraces(reference, OverlayColor(0)));
             image = rendered(&smith);
             legend = smith.currentLayout().legendRect.toRect();
         } else {
             GraphWidget graph;
             graph.resize(540, 445);
             ConfigureGraph(graph, data, parameter, false, false);
-            graph.setReferenceTraces(GraphReferenceTraces(reference, parameter));
+            graph.setReferenceTraces(GraphReferenceTraces(reference, parameter, OverlayColor(0)));
             image = rendered(&graph);
             legend = graph.chart()->legend()->geometry().toRect();
         }
-        const QColor pale = ReferenceColor(parameter == 5 ? QColor(255, 0, 0) : QColor(0, 0, 192));
+        const QColor pale = OverlayColor(0);
         QVERIFY(pixelsLike(image, pale, 12, legend) > 5);
     }
 
@@ -403,8 +404,8 @@ private slots:
 
     void touchstoneHasNoPowerTrace() {
         ReferenceSweep reference = referenceOf(measuredSweep(), 1); // power NaN
-        QVERIFY(GraphReferenceTraces(reference, 6).empty());
-        QCOMPARE(GraphReferenceTraces(reference, 4).size(), size_t(1));
+        QVERIFY(GraphReferenceTraces(reference, 6, OverlayColor(0)).empty());
+        QCOMPARE(GraphReferenceTraces(reference, 4, OverlayColor(0)).size(), size_t(1));
     }
 
     void referenceOnTheSmithChart() {
@@ -412,9 +413,9 @@ private slots:
         SmithChartWidget smith;
         smith.resize(500, 500);
         ConfigureSmithChart(smith, data);
-        const QColor pale = ReferenceColor(QColor(255, 0, 0));
+        const QColor pale = OverlayColor(0);
         const QImage plain = rendered(&smith);
-        smith.setReferenceTraces(SmithReferenceTraces(referenceOf(data, 2)));
+        smith.setReferenceTraces(SmithReferenceTraces(referenceOf(data, 2), OverlayColor(0)));
         const QImage image = rendered(&smith);
         QVERIFY(pixelsLike(image, pale, 10) > pixelsLike(plain, pale, 10) + 100);
         // Its sample line is in the legend below the chart, beside the sweep's.
@@ -426,6 +427,96 @@ private slots:
         QCOMPARE(trace.Label, QStringLiteral("before.s1p"));
         QVERIFY(qAbs(trace.Points[0].x() - 2 * data.Resistance[1] / 50) < 1e-9);
         QVERIFY(qAbs(trace.Points[0].y() - 2 * data.Reactance[1] / 50) < 1e-9);
+    }
+
+    // Overlays come in colours of their own: apart from one another, from the series and the
+    // marks, and dark enough to see on the white chart.
+    void overlayColoursStandApart() {
+        const QList<QColor> taken{GraphSeriesColor(0), GraphSeriesColor(1), SmithSweepColor(),
+                                  MarkColor(ChartMarkKind::Resonance),
+                                  MarkColor(ChartMarkKind::BandEdge)};
+        auto apart = [](QColor a, QColor b) {
+            return std::max({qAbs(a.red() - b.red()), qAbs(a.green() - b.green()),
+                             qAbs(a.blue() - b.blue())}) >= 40;
+        };
+        for (int n = 0; n < 8; ++n) {
+            const QColor c = OverlayColor(n);
+            QVERIFY2(c.red() + c.green() + c.blue() < 3 * 230, qPrintable(c.name()));
+            for (const QColor &other : taken)
+                QVERIFY2(apart(c, other), qPrintable(c.name() + " " + other.name()));
+            for (int m = 0; m < n; ++m)
+                QVERIFY2(apart(c, OverlayColor(m)), qPrintable(QString::number(n)));
+            QVERIFY(apart(c, OverlaySecondSeriesColor(c)));
+        }
+        QCOMPARE(OverlayColor(8), OverlayColor(0)); // more sweeps than colours: they come round
+    }
+
+    // Three overlays on both charts, each in its own colour and named in the legend; the SWR
+    // scale makes room for the one that reaches highest.
+    void layersOnBothCharts_data() {
+        QTest::addColumn<int>("parameter");
+        QTest::addColumn<QStringList>("legend");
+        QTest::newRow("SWR") << 2 << QStringList{"a.csv", "b.s1p", "c.csv"};
+        QTest::newRow("R+jX") << 0 << QStringList{"a.csv R", "a.csv X", "b.s1p R",
+                                                  "b.s1p X", "c.csv R", "c.csv X"};
+        QTest::newRow("Smith") << 5 << QStringList{"a.csv", "b.s1p", "c.csv"};
+    }
+    void layersOnBothCharts() {
+        QFETCH(int, parameter);
+        QFETCH(QStringList, legend);
+        const SweepDataSet data = measuredSweep(); // SWR up to 3.5: a scale to 5
+        ChartLayers layers;
+        const QStringList names{"a.csv", "b.s1p", "c.csv"};
+        const double scales[] = {0.6, 1.3, 6.0}; // the last far above SWR 5
+        for (int n = 0; n < 3; ++n) {
+            ReferenceSweep sweep = referenceOf(data, scales[n]);
+            sweep.name = names[n];
+            layers.overlays.push_back({sweep, OverlayColor(n)});
+        }
+        GraphWidget graph;
+        graph.resize(640, 420);
+        SmithChartWidget smith;
+        smith.resize(500, 500);
+        const bool onSmith = parameter == SmithParameterIndex;
+        if (onSmith)
+            ConfigureSmithChart(smith, data);
+        else
+            ConfigureGraph(graph, data, parameter, false, false);
+        QWidget *chart = onSmith ? static_cast<QWidget *>(&smith) : &graph;
+        ApplyChartOverlays(graph, smith, data, ChartLayers{}, parameter, true);
+        const QImage plain = rendered(chart);
+        ApplyChartOverlays(graph, smith, data, layers, parameter, true);
+        const QImage image = rendered(chart);
+
+        const std::vector<ReferenceTrace> &traces =
+            onSmith ? smith.properties().References : graph.properties().References;
+        QStringList labels;
+        for (const ReferenceTrace &trace : traces)
+            labels << trace.Label;
+        QCOMPARE(labels, legend);
+        for (int n = 0; n < 3; ++n) {
+            const QColor colour = OverlayColor(n);
+            QVERIFY2(pixelsLike(image, colour, 12) > pixelsLike(plain, colour, 12) + 40,
+                     qPrintable(colour.name()));
+        }
+        if (onSmith)
+            return;
+        if (parameter == 0)
+            for (int n = 0; n < 3; ++n)
+                QCOMPARE(traces[size_t(2 * n + 1)].Color,
+                         OverlaySecondSeriesColor(OverlayColor(n)));
+        QStringList shown;
+        for (QLegendMarker *marker : graph.chart()->legend()->markers())
+            if (marker->series()->isVisible())
+                shown << marker->label();
+        for (const QString &name : legend)
+            QVERIFY2(shown.contains(name), qPrintable(shown.join(", ")));
+        if (parameter == SwrParameterIndex) {
+            QCOMPARE(graph.properties().Axes[0].ManualMaxY, 10.0);
+            layers.overlays.pop_back(); // without it the sweep's own 3.5 sets the scale again
+            ApplyChartOverlays(graph, smith, data, layers, parameter, true);
+            QCOMPARE(graph.properties().Axes[0].ManualMaxY, 5.0);
+        }
     }
 };
 

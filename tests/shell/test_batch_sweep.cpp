@@ -128,6 +128,129 @@ private slots:
         QVERIFY2(green > 100, qPrintable(QString::number(green)));
     }
 
+    // --parameters draws a grid of the charts asked for, in their order, two to a row; a PDF
+    // has a page for each.
+    void gridOfCharts() {
+        QVERIFY(WriteBatchConfig(dir.path(), "Kenwood"));
+        const QString png = dir.filePath("grid.png");
+        const QString pdf = dir.filePath("grid.pdf");
+        for (const QString &image : {png, pdf}) {
+            const BatchRun r = RunTarvoplot({"--sweep", "--image", image, "--parameters",
+                                             "swr,smith,rx", "--start", "14.1", "--stop", "14.2",
+                                             "--step", "50", "--config-dir", dir.path()});
+            QVERIFY2(r.exitCode == 0, r.stdErr.constData());
+        }
+        const QImage grid(png);
+        const QSize chart(900, 480);
+        QCOMPARE(grid.size(), QSize(2 * chart.width() + 4, 2 * chart.height() + 4));
+        auto drawn = [&](QPoint corner) { // anything but white in the chart's place
+            int count = 0;
+            for (int y = corner.y(); y < corner.y() + chart.height(); y += 3)
+                for (int x = corner.x(); x < corner.x() + chart.width(); x += 3)
+                    count += grid.pixelColor(x, y) != QColor(Qt::white);
+            return count;
+        };
+        for (const QPoint corner : {QPoint(0, 0), QPoint(904, 0), QPoint(0, 484)})
+            QVERIFY2(drawn(corner) > 1000, qPrintable(QString::number(drawn(corner))));
+        QCOMPARE(drawn(QPoint(904, 484)), 0); // three charts: the fourth place stays empty
+        // The Smith chart (top right) draws the sweep in red, the graphs in dark blue.
+        auto has = [&](QPoint corner, auto wanted) {
+            for (int y = corner.y(); y < corner.y() + chart.height(); ++y)
+                for (int x = corner.x(); x < corner.x() + chart.width(); ++x)
+                    if (wanted(grid.pixelColor(x, y)))
+                        return true;
+            return false;
+        };
+        auto red = [](QColor c) { return c.red() > 230 && c.green() < 30 && c.blue() < 30; };
+        QVERIFY(has(QPoint(904, 0), red));
+        QVERIFY(!has(QPoint(0, 0), red));
+
+        QProcess info;
+        info.start("pdfinfo", {pdf});
+        QVERIFY(info.waitForFinished(30000));
+        const QByteArray pages = info.readAllStandardOutput();
+        QVERIFY2(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))
+                     .match(QString::fromUtf8(pages))
+                     .hasMatch(),
+                 pages.constData());
+    }
+
+    // Every --compare file is drawn in its own colour and named in the legend; a file wholly
+    // outside the range is told once and draws nothing.
+    void severalComparisons() {
+        QVERIFY(WriteBatchConfig(dir.path(), "Kenwood"));
+        auto flat = [&](const QString &name, double gamma, double fromMhz) {
+            const QString path = dir.filePath(name);
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly))
+                return QString();
+            f.write("# MHZ S RI R 50\n");
+            for (int i = 0; i <= 30; ++i)
+                f.write(QByteArray::number(fromMhz + 0.01 * i) + " " + QByteArray::number(gamma) +
+                        " 0\n");
+            return path;
+        };
+        const QString a = flat("first.s1p", 0.4, 14.0);  // SWR 2.33 over the band
+        const QString b = flat("second.s1p", 0.2, 14.0); // SWR 1.5
+        const QString far = flat("far.s1p", 0.3, 21.0);  // another band
+        const QString image = dir.filePath("three.png");
+        const BatchRun r =
+            RunTarvoplot({"--sweep", "--image", image, "--parameters", "swr", "--compare", a,
+                          "--compare", b, "--compare", far, "--start", "14.0", "--stop", "14.3",
+                          "--step", "50", "--config-dir", dir.path()});
+        QVERIFY2(r.exitCode == 0, r.stdErr.constData());
+        QCOMPARE(r.stdErr.count("No point of far.s1p lies in the sweep's range"), 1);
+        QCOMPARE(r.stdErr.count("No point of"), 1);
+
+        const QImage png(image);
+        QCOMPARE(png.size(), QSize(900, 480)); // one chart: the chart alone
+        // The overlays' colours, the most in one row as a flat line draws them.
+        auto longestRow = [&](QColor wanted) {
+            int most = 0;
+            for (int y = 0; y < png.height(); ++y) {
+                int row = 0;
+                for (int x = 0; x < png.width(); ++x) {
+                    const QColor c = png.pixelColor(x, y);
+                    row += qAbs(c.red() - wanted.red()) < 8 &&
+                           qAbs(c.green() - wanted.green()) < 8 &&
+                           qAbs(c.blue() - wanted.blue()) < 8;
+                }
+                most = std::max(most, row);
+            }
+            return most;
+        };
+        const QColor first(140, 140, 226), second(214, 130, 214); // pale blue, orchid
+        QVERIFY2(longestRow(first) > 300, qPrintable(QString::number(longestRow(first))));
+        QVERIFY2(longestRow(second) > 300, qPrintable(QString::number(longestRow(second))));
+    }
+
+    // Mistakes with --parameters are usage errors that say what is wrong; nothing is swept.
+    void parameterMistakes_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("unknown") << QStringList{"--image", "x.png", "--parameters", "swr,vswr"}
+                                 << QByteArray("\"vswr\" is no parameter");
+        QTest::newRow("too many") << QStringList{"--image", "x.png", "--parameters",
+                                                 "swr,rx,rl,rho,smith"}
+                                  << QByteArray("at most 4");
+        QTest::newRow("without an image")
+            << QStringList{"--csv", "x.csv", "--parameters", "swr"} << QByteArray("--image");
+    }
+    void parameterMistakes() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, message);
+        QVERIFY(WriteBatchConfig(dir.path(), "Kenwood"));
+        QTemporaryDir out;
+        QStringList full{"--sweep", "--config-dir", dir.path()};
+        for (const QString &arg : args)
+            full << (arg.startsWith("x.") ? out.filePath(arg) : arg);
+        const BatchRun r = RunTarvoplot(full);
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.stdErr.contains(message), r.stdErr.constData());
+        QVERIFY(r.stdOut.isEmpty());
+        QVERIFY(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    }
+
     void badComparisonFile() {
         QVERIFY(WriteBatchConfig(dir.path(), "Kenwood"));
         const QString reference = dir.filePath("notes.csv");

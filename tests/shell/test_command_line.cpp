@@ -73,6 +73,19 @@ private slots:
         QTest::newRow("one frequency") << QStringList{"tarvoplot", "--sweep", "--csv",  "a.csv",
                                                       "--start",   "14.2",    "--stop", "14.2"}
                                        << int(CommandLineResult::Run);
+        QTest::newRow("charts of the image")
+            << QStringList{"tarvoplot", "--sweep", "--image", "a.png", "--parameters", "swr,smith"}
+            << int(CommandLineResult::Run);
+        QTest::newRow("charts without an image")
+            << QStringList{"tarvoplot", "--sweep", "--csv", "a.csv", "--parameters", "swr"}
+            << int(CommandLineResult::Error);
+        QTest::newRow("charts without a sweep")
+            << QStringList{"tarvoplot", "--image", "a.png", "--parameters", "swr"}
+            << int(CommandLineResult::Error);
+        QTest::newRow("two comparisons")
+            << QStringList{"tarvoplot", "--sweep", "--image",          "a.png",
+                           "--compare", "one.csv", "--compare=two.s1p"}
+            << int(CommandLineResult::Run);
     }
     void results() {
         QFETCH(QStringList, args);
@@ -82,6 +95,56 @@ private slots:
         QCOMPARE(int(ParseCommandLine(args, &options, &error)), result);
         if (result == int(CommandLineResult::Error))
             QVERIFY(!error.isEmpty());
+    }
+
+    // --parameters takes the short names and the Parameters captions in any case; anything
+    // else, or more charts than a picture holds, is refused with the reason.
+    void parameterLists_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("charts");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("short names") << "rx,zphase,swr,rho" << QList<int>{0, 1, 2, 3} << QString();
+        QTest::newRow("the rest") << "rl,smith,power" << QList<int>{4, 5, 6} << QString();
+        QTest::newRow("captions in any case")
+            << "R+jX, z & phase,Smith" << QList<int>{0, 1, 5} << QString();
+        QTest::newRow("capitals") << "SWR,RL" << QList<int>{2, 4} << QString();
+        QTest::newRow("one") << "smith" << QList<int>{5} << QString();
+        QTest::newRow("five") << "swr,smith,rx,rl,rho" << QList<int>{}
+                              << "5 charts, but a picture holds at most 4";
+        QTest::newRow("unknown") << "swr,vswr" << QList<int>{} << "\"vswr\" is no parameter";
+        QTest::newRow("empty item") << "swr,,rx" << QList<int>{} << "\"\" is no parameter";
+    }
+    void parameterLists() {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, charts);
+        QFETCH(QString, why);
+        QString reason;
+        const std::optional<QList<int>> parsed = ParseParameterList(text, &reason);
+        QCOMPARE(parsed.has_value(), why.isEmpty());
+        if (parsed)
+            QCOMPARE(*parsed, charts);
+        else
+            QVERIFY2(reason.contains(why), qPrintable(reason));
+
+        CommandLine options;
+        QString error;
+        const auto result = ParseCommandLine(
+            {"tarvoplot", "--sweep", "--image", "a.png", "--parameters", text}, &options, &error);
+        QCOMPARE(result, why.isEmpty() ? CommandLineResult::Run : CommandLineResult::Error);
+        if (!why.isEmpty())
+            QVERIFY2(error.startsWith("--parameters") && error.contains(why), qPrintable(error));
+        else
+            QCOMPARE(options.parameters, charts);
+    }
+
+    void everyComparisonIsKept() {
+        CommandLine options;
+        QString error;
+        QCOMPARE(ParseCommandLine({"tarvoplot", "--sweep", "--image", "a.png", "--compare",
+                                   "one.csv", "--compare=two.s1p"},
+                                  &options, &error),
+                 CommandLineResult::Run);
+        QCOMPARE(options.comparePaths, (QStringList{"one.csv", "two.s1p"}));
     }
 
     void configDirDefaultsToProgramFolder() {

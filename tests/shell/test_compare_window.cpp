@@ -133,7 +133,7 @@ private slots:
         QVERIFY(f->messages.texts.isEmpty());
         QVERIFY(w->mnuClearCompare->isEnabled());
         QCOMPARE(graphReferences().size(), size_t(2));
-        QCOMPARE(graphReferences()[0].Label, QStringLiteral("yesterday.csv (Resistance)"));
+        QCOMPARE(graphReferences()[0].Label, QStringLiteral("yesterday.csv R"));
         QCOMPARE(graphReferences()[0].Points.size(), 8);
 
         w->cmdReset_Click();
@@ -191,7 +191,7 @@ private slots:
         // What was shown stays.
         QCOMPARE(w->Comparison->name, QStringLiteral("good.csv"));
         QCOMPARE(graphReferences().size(), size_t(2));
-        QCOMPARE(graphReferences()[0].Label, QStringLiteral("good.csv (Resistance)"));
+        QCOMPARE(graphReferences()[0].Label, QStringLiteral("good.csv R"));
     }
 };
 
