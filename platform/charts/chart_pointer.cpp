@@ -22,8 +22,7 @@ PointerPress ChartPointer::press(const QMouseEvent *event, const ChartProperties
     markerMoved_ = false;
 
     DataPointHit point;
-    if (props.AllowDataHotSpots && !(event->modifiers() & Qt::ShiftModifier) &&
-        targets.dataPointAt)
+    if (props.AllowDataHotSpots && !(event->modifiers() & Qt::ShiftModifier) && targets.dataPointAt)
         point = targets.dataPointAt(at);
     const MarkerHit marker = targets.markerAt ? targets.markerAt(at) : MarkerHit{};
     if (marker.found() && (!point.found() || marker.distance < point.distance)) {

@@ -67,8 +67,7 @@ MarkerHit GraphMarkerLines::hitAt(QPointF at) const {
         return {};
     MarkerHit best;
     for (const GraphMarkerPlace &place : places()) {
-        const double distance =
-            place.tag.contains(at) ? 0.0 : std::fabs(at.x() - place.x);
+        const double distance = place.tag.contains(at) ? 0.0 : std::fabs(at.x() - place.x);
         if (distance <= MarkerGrabDistance && (!best.found() || distance < best.distance))
             best = {place.marker->Id, distance};
     }

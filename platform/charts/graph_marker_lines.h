@@ -40,8 +40,7 @@ public:
     MarkerHit hitAt(QPointF at) const;
 
     QRectF boundingRect() const override;
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
-               QWidget *widget) override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 private:
     std::vector<GraphMarkerPlace> places() const;

@@ -46,8 +46,8 @@ private:
         bool filled = false;           // the series holds `drawn`
     };
     std::vector<Reference> references_;
-    GraphMarksItem *marks_;            // owned by the chart
-    GraphMarkerLines *userMarkers_;    // owned by the chart
+    GraphMarksItem *marks_;         // owned by the chart
+    GraphMarkerLines *userMarkers_; // owned by the chart
 };
 
 // Widens the automatic Y ranges so the reference traces fit, over the frequencies the sweep

@@ -257,10 +257,9 @@ MarkerHit GraphWidget::markerAt(QPointF at) {
 
 void GraphWidget::mousePressEvent(QMouseEvent *event) {
     emit mouseDown(event->button());
-    const PointerPress press =
-        pointer_.press(event, props_,
-                       {[this](QPointF at) { return hotSpotAt(at); },
-                        [this](QPointF at) { return markerAt(at); }});
+    const PointerPress press = pointer_.press(event, props_,
+                                              {[this](QPointF at) { return hotSpotAt(at); },
+                                               [this](QPointF at) { return markerAt(at); }});
     if (press.dataPoint.found())
         emit dataHotSpot(press.dataPoint.subset, press.dataPoint.point);
     if (press.markerId != 0) {
@@ -273,17 +272,22 @@ void GraphWidget::mousePressEvent(QMouseEvent *event) {
 void GraphWidget::mouseMoveEvent(QMouseEvent *event) {
     if (const auto to = pointer_.move(event)) {
         // A marker dragged past either end of the plot stays at that end.
-        const double mhz =
-            std::clamp(frequencyAt(to->x()), xAxis()->min(), xAxis()->max());
+        const double mhz = std::clamp(frequencyAt(to->x()), xAxis()->min(), xAxis()->max());
         if (mhz != draggedToMhz_) {
             draggedToMhz_ = mhz;
             emit markerMoveRequested(pointer_.draggedMarker(), mhz);
         }
     }
-    if (event->buttons() == Qt::NoButton)
+    if (event->buttons() == Qt::NoButton) {
         hoverAt(event->position());
-    else
+        // A marker under the pointer shows that it can be taken and moved.
+        if (markerAt(event->position()).found())
+            viewport()->setCursor(Qt::SizeHorCursor);
+        else
+            viewport()->unsetCursor();
+    } else {
         hover_.hide();
+    }
 }
 
 void GraphWidget::hoverAt(QPointF at) {

@@ -16,7 +16,7 @@ namespace tarvo {
 
 namespace {
 constexpr int MaxAnnotations = 10000; // far above the two the program writes
-constexpr double PlaceReach = 25;      // a click further from the path places no marker
+constexpr double PlaceReach = 25;     // a click further from the path places no marker
 } // namespace
 
 SmithChartWidget::SmithChartWidget(QWidget *parent)
@@ -233,10 +233,9 @@ std::optional<double> SmithChartWidget::frequencyNear(QPointF at, double reach) 
 
 void SmithChartWidget::mousePressEvent(QMouseEvent *event) {
     emit mouseDown(event->button());
-    const PointerPress press =
-        pointer_.press(event, props_,
-                       {[this](QPointF at) { return hotSpotAt(at); },
-                        [this](QPointF at) { return markerAt(at); }});
+    const PointerPress press = pointer_.press(event, props_,
+                                              {[this](QPointF at) { return hotSpotAt(at); },
+                                               [this](QPointF at) { return markerAt(at); }});
     if (press.dataPoint.found())
         emit dataHotSpot(press.dataPoint.subset, press.dataPoint.point);
     if (press.markerId != 0) {
@@ -255,10 +254,16 @@ void SmithChartWidget::mouseMoveEvent(QMouseEvent *event) {
             emit markerMoveRequested(pointer_.draggedMarker(), *mhz);
         }
     }
-    if (event->buttons() == Qt::NoButton)
+    if (event->buttons() == Qt::NoButton) {
         hoverAt(event->position());
-    else
+        // A marker under the pointer shows that it can be taken and moved.
+        if (markerAt(event->position()).found())
+            this->setCursor(Qt::SizeAllCursor);
+        else
+            this->unsetCursor();
+    } else {
         hover_.hide();
+    }
 }
 
 void SmithChartWidget::hoverAt(QPointF at) {

@@ -28,9 +28,10 @@ namespace tarvo {
 // close (markerPlaceRequested); a left drag elsewhere zooms into the dragged square; every
 // press raises mouseDown. Delete or Backspace asks to remove the marker drawn selected
 // (markerDeleteRequested). The chart never changes its markers itself: its owner answers these
-// with setUserMarkers. Frequencies come from setPointFrequencySource. UNDO_ZOOM through setPEactions returns to the
-// full view, RESET_IMAGE redraws, LAUNCH_EXPORT_DIALOG raises exportRequested. With the pointer
-// over or near a data point and no button down, a readout of that point follows it.
+// with setUserMarkers. Frequencies come from setPointFrequencySource. UNDO_ZOOM through
+// setPEactions returns to the full view, RESET_IMAGE redraws, LAUNCH_EXPORT_DIALOG raises
+// exportRequested. With the pointer over or near a data point and no button down, a readout of that
+// point follows it.
 class SmithChartWidget : public QWidget,
                          public ChartPropertySetters<SmithProperties>,
                          public PagePainting {

@@ -18,7 +18,7 @@ struct SmithLayout {
     QRectF plotRect; // a square; the grid, the path and the annotations are clipped to it
     QTransform toPixels;
     double outerRadius = 0; // of the chart circle with its rim numbers, in pixels, zoom included
-    double textScale = 1; // of every text, for the widget's size (ChartTextScale)
+    double textScale = 1;   // of every text, for the widget's size (ChartTextScale)
 
     QPointF map(QPointF gamma) const { return toPixels.map(gamma); }
     // Radius of the unit circle in pixels, zoom included.

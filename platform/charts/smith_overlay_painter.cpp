@@ -80,7 +80,8 @@ void PaintSmithMarks(QPainter &p, const SmithProperties &props, const SmithLayou
     }
 }
 
-std::optional<QPointF> SmithUserMarkerPosition(const UserMarker &marker, const SmithLayout &layout) {
+std::optional<QPointF> SmithUserMarkerPosition(const UserMarker &marker,
+                                               const SmithLayout &layout) {
     const auto g = ReflectionCoefficient(marker.SmithR, marker.SmithX);
     if (!g)
         return std::nullopt;
@@ -160,7 +161,7 @@ SmithLegendBox PlaceSmithReferenceLegend(const SmithProperties &props, const Smi
 
     const double widest = area.width() / 2 - bottomLineHalfWidth - 6 * k;
     const double labelRoom =
-        std::max(fm.averageCharWidth() * 6, std::min(widest, 220 * k) - 2 * pad - sample - gap);
+        std::max(fm.averageCharWidth() * 10, std::min(widest, 220 * k) - 2 * pad - sample - gap);
     double labelWidth = 0;
     for (const SubsetStyle &e : entries)
         labelWidth = std::max(labelWidth, std::min(labelRoom, fm.horizontalAdvance(e.Label)));
@@ -187,7 +188,8 @@ SmithLegendBox PlaceSmithReferenceLegend(const SmithProperties &props, const Smi
     auto clearance = [&](const QRectF &box) {
         return distanceToBox(box, centre) - layout.outerRadius;
     };
-    const double shortest = std::min(labelWidth, fm.averageCharWidth() * 6);
+    // Names shorter than this no longer tell the traces apart: rather over the rim than that.
+    const double shortest = std::min(labelWidth, fm.averageCharWidth() * 10);
     double bestLabel = -1;
     for (int corner = 0; corner < 4; ++corner) {
         for (double label = labelWidth; label > bestLabel; label -= 4 * k) {

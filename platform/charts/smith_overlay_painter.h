@@ -4,10 +4,10 @@
 #include "platform/charts/smith_layout.h"
 #include "platform/charts/smith_properties.h"
 
-#include <QPainterPath>
 #include <QLineF>
-#include <optional>
+#include <QPainterPath>
 #include <QTransform>
+#include <optional>
 #include <vector>
 
 class QPainter;

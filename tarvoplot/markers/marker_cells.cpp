@@ -20,9 +20,9 @@ QString figures(double v) {
 } // namespace
 
 QStringList MarkerColumnTitles() {
-    return {QStringLiteral("#"),     QStringLiteral("MHz"), QStringLiteral("R"),
-            QStringLiteral("X"),     QStringLiteral("|Z|"), QStringLiteral("Phase"),
-            QStringLiteral("SWR"),   QStringLiteral("RL dB"), QStringLiteral("Q"),
+    return {QStringLiteral("#"),    QStringLiteral("MHz"),   QStringLiteral("R"),
+            QStringLiteral("X"),    QStringLiteral("|Z|"),   QStringLiteral("Phase"),
+            QStringLiteral("SWR"),  QStringLiteral("RL dB"), QStringLiteral("Q"),
             QStringLiteral("L / C")};
 }
 

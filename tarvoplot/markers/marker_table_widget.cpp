@@ -86,15 +86,15 @@ void MarkerTableWidget::addTyped() {
     const QString typed = input_->text().trimmed();
     const auto mhz = ParseMarkerFrequency(typed);
     if (!mhz) {
-        showMessage(typed.isEmpty()
-                        ? tr("Type a frequency first, such as 14.2 (MHz) or 14200 kHz.")
-                        : tr("\"%1\" is not a frequency: type MHz such as 14.2, or 14200 kHz.")
-                              .arg(typed));
+        showMessage(
+            typed.isEmpty()
+                ? tr("Type a frequency first, such as 14.2 (MHz) or 14200 kHz.")
+                : tr("\"%1\" is not a frequency: type MHz such as 14.2, or 14200 kHz.").arg(typed));
         return;
     }
     if (full_) {
-        showMessage(tr("%1 markers are placed: remove one to place another.")
-                        .arg(MarkerSet::MaxMarkers));
+        showMessage(
+            tr("%1 markers are placed: remove one to place another.").arg(MarkerSet::MaxMarkers));
         return;
     }
     showMessage({});

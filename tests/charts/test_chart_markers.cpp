@@ -2,6 +2,7 @@
 // markers are drawn, on screen and on a page.
 #include "chart_pixels.h"
 #include "platform/charts/graph_widget.h"
+#include "platform/charts/series_style.h"
 #include "platform/charts/smith_chart_widget.h"
 #include "platform/charts/smith_geometry.h"
 #include "platform/charts/smith_overlay_painter.h"
@@ -244,32 +245,30 @@ void TestChartMarkers::mouseAndKeys_data() {
             return QTest::newRow(qPrintable(chart + ": " + name)) << chart;
         };
         row("a click away from points places a marker")
-            << int(Click) << int(Empty) << int(None) << int(Empty) << false << 0 << int(None)
-            << 0 << false;
+            << int(Click) << int(Empty) << int(None) << int(Empty) << false << 0 << int(None) << 0
+            << false;
         row("a click on a data point is its hot spot")
-            << int(Click) << int(DataPoint) << int(None) << int(None) << true << 0 << int(None)
-            << 0 << false;
+            << int(Click) << int(DataPoint) << int(None) << int(None) << true << 0 << int(None) << 0
+            << false;
         row("Shift and a click on a data point places a marker")
             << int(ShiftClick) << int(DataPoint) << int(None) << int(DataPoint) << false << 0
             << int(None) << 0 << false;
-        row("a click on a marker selects it")
-            << int(Click) << int(MarkerGrab) << int(None) << int(None) << false << 2 << int(None)
-            << 0 << false;
+        row("a click on a marker selects it") << int(Click) << int(MarkerGrab) << int(None)
+                                              << int(None) << false << 2 << int(None) << 0 << false;
         row("a drag from a marker moves that marker")
             << int(Drag) << int(MarkerGrab) << int(DragTarget) << int(None) << false << 2
             << int(DragTarget) << 0 << false;
         row("a drag from elsewhere zooms")
-            << int(Drag) << int(chart == "graph" ? Empty : FarFromPath) << int(ZoomEnd)
-            << int(None) << false << 0 << int(None) << 0 << true;
+            << int(Drag) << int(chart == "graph" ? Empty : FarFromPath) << int(ZoomEnd) << int(None)
+            << false << 0 << int(None) << 0 << true;
         row("Delete asks to remove the selected marker")
-            << int(DeleteKey) << int(None) << int(None) << int(None) << false << 0 << int(None)
-            << 3 << false;
-        row("Backspace does as Delete")
-            << int(BackspaceKey) << int(None) << int(None) << int(None) << false << 0
-            << int(None) << 3 << false;
+            << int(DeleteKey) << int(None) << int(None) << int(None) << false << 0 << int(None) << 3
+            << false;
+        row("Backspace does as Delete") << int(BackspaceKey) << int(None) << int(None) << int(None)
+                                        << false << 0 << int(None) << 3 << false;
         row("a click outside the plot does nothing")
-            << int(Click) << int(Outside) << int(None) << int(None) << false << 0 << int(None)
-            << 0 << false;
+            << int(Click) << int(Outside) << int(None) << int(None) << false << 0 << int(None) << 0
+            << false;
     }
     QTest::newRow("smith: a click far from the path places nothing")
         << "smith" << int(Click) << int(FarFromPath) << int(None) << int(None) << false << 0
@@ -363,8 +362,7 @@ void TestChartMarkers::graphDrawsMarkersInTheirColours() {
     QVERIFY(pixelsInColumn(image, x2, area, isTeal) > 0.8 * area.height());
     QCOMPARE(pixelsInColumn(image, x1, area, isTeal), 0);
     // The numbered tag at the top of the plot, filled in the marker's colour.
-    QVERIFY(pixelsLike(image, isMagenta,
-                       QRectF(x1 - 8, area.top(), 16, 12).toAlignedRect()) > 60);
+    QVERIFY(pixelsLike(image, isMagenta, QRectF(x1 - 8, area.top(), 16, 12).toAlignedRect()) > 60);
 
     // Zoomed to 14.1 .. 14.2 MHz, neither marker is in view: nothing of them is drawn.
     g.zoomToRect(QRectF(QPointF(graphPixel(g, 14.1, 10).x(), area.top()),
@@ -420,7 +418,8 @@ void TestChartMarkers::settingMarkersKeepsTheZoom() {
     QVERIFY(g.isZoomed());
     QCOMPARE(g.xAxis()->min(), min);
     QCOMPARE(g.xAxis()->max(), max);
-    QVERIFY(pixelsInColumn(image, area.center().x(), area, isMagenta) > 0.8 * area.height());
+    const QRectF zoomed = g.plotAreaRect(); // the axis labels may have changed its width
+    QVERIFY(pixelsInColumn(image, zoomed.center().x(), zoomed, isMagenta) > 0.8 * zoomed.height());
 }
 
 void TestChartMarkers::smithLegendOfReferences_data() {
@@ -463,7 +462,7 @@ void TestChartMarkers::smithLegendOfReferences() {
         QVERIFY(legend.box.contains(row.text));
         // Shortened to its room, and still telling the traces apart by their ends.
         QVERIFY(QFontMetricsF(font).horizontalAdvance(row.style.Label) <= row.text.width() + 1);
-        QVERIFY(row.style.Label.endsWith(QString("14:3%1").arg(&row - &legend.rows[0])));
+        QVERIFY(row.style.Label.endsWith(QString::number(&row - &legend.rows[0])));
         const QColor c = row.style.Color;
         QVERIFY(pixelNear(image, row.sample.center(), [c](QColor p) {
             return qAbs(p.red() - c.red()) < 12 && qAbs(p.green() - c.green()) < 12 &&

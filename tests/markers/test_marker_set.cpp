@@ -128,7 +128,8 @@ private slots:
     // Six colours a reader tells apart, on the white chart, from each other and from what
     // else the charts draw in colour.
     void coloursStandApart() {
-        const QColor others[] = {QColor(0, 0, 192), QColor(192, 0, 0), MarkColor(ChartMarkKind::Resonance),
+        const QColor others[] = {QColor(0, 0, 192), QColor(192, 0, 0),
+                                 MarkColor(ChartMarkKind::Resonance),
                                  MarkColor(ChartMarkKind::BandEdge)};
         for (int a = 1; a <= MarkerSet::MaxMarkers; ++a) {
             const QColor c = MarkerColor(a);
