@@ -239,17 +239,6 @@ double GraphWidget::frequencyAt(double x) {
     return xAxis()->min() + (x - area.left()) / area.width() * (xAxis()->max() - xAxis()->min());
 }
 
-std::optional<double> GraphWidget::markerLineX(double mhz) {
-    const QRectF area = plotAreaRect();
-    const double span = xAxis()->max() - xAxis()->min();
-    if (!(span > 0))
-        return std::nullopt;
-    const double x = area.left() + (mhz - xAxis()->min()) / span * area.width();
-    if (!(x >= area.left() - 0.5 && x <= area.right() + 0.5))
-        return std::nullopt;
-    return x;
-}
-
 MarkerHit GraphWidget::markerAt(QPointF at) {
     syncIfStale();
     return overlay_->userMarkerAt(chart()->mapFromScene(mapToScene(at.toPoint())));

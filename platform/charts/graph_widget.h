@@ -81,8 +81,6 @@ public:
     void setUserMarkers(std::vector<UserMarker> markers);
     // The frequency drawn at a widget X; not clamped to the plot area.
     double frequencyAt(double x);
-    // Where a marker's line is drawn, in widget pixels; nothing when it is out of view.
-    std::optional<double> markerLineX(double mhz);
 
 signals:
     void dataHotSpot(int subset, int point);

@@ -192,10 +192,6 @@ void SmithChartWidget::setUserMarkers(std::vector<UserMarker> markers) {
     update();
 }
 
-std::optional<QPointF> SmithChartWidget::markerPosition(const UserMarker &marker) const {
-    return SmithUserMarkerPosition(marker, currentLayout());
-}
-
 MarkerHit SmithChartWidget::markerAt(QPointF at) const {
     const SmithLayout layout = currentLayout();
     MarkerHit best;

@@ -99,8 +99,6 @@ public:
     }
     // The frequency of the data point nearest `at` within `reach` pixels, among those with one.
     std::optional<double> frequencyNear(QPointF at, double reach) const;
-    // Where a marker's ring is drawn, in widget pixels; nothing when it is not drawn.
-    std::optional<QPointF> markerPosition(const UserMarker &marker) const;
 
 signals:
     void dataHotSpot(int subset, int point);
