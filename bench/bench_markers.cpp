@@ -2,6 +2,7 @@
 // measured point of a 500-point sweep, and one step of a marker dragged over a 500-point graph
 // (the owner's answer to a move, then the repaint it causes).
 #include "bench/bench_app.h"
+#include "bench/bench_dipole.h"
 #include "platform/charts/graph_widget.h"
 #include "tarvoplot/charts/graph_view.h"
 #include "tarvoplot/markers/marker_set.h"
@@ -10,20 +11,11 @@
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
-#include <cmath>
 
 namespace {
 
 tarvo::SweepDataSet measured(int points) {
-    tarvo::SweepDataSet data;
-    data.SetRange(14.0, 14.0 + 0.001 * (points - 1), 0.001);
-    for (int i = 1; i <= data.PointCount; ++i) {
-        const double detune = (i - data.PointCount / 2.0) / data.PointCount;
-        data.Resistance[i] = 50 + 30 * detune * detune;
-        data.Reactance[i] = 120 * detune;
-        data.ZMagnitude[i] = std::hypot(data.Resistance[i], data.Reactance[i]);
-        data.SwrValues[i] = 1 + 4 * std::fabs(detune);
-    }
+    tarvo::SweepDataSet data = DipoleSweep(points);
     data.MarkAllMeasured();
     return data;
 }
