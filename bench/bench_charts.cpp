@@ -8,6 +8,7 @@
 // the size of a pane of the grid, each configured, overlaid and rendered, under 0 or 3 earlier
 // sweeps. Arguments: sweep points, overlay sweeps.
 #include "bench/bench_app.h"
+#include "bench/bench_dipole.h"
 #include "platform/charts/chart_overlay.h"
 #include "platform/charts/graph_widget.h"
 #include "platform/charts/smith_chart_widget.h"
@@ -26,25 +27,6 @@
 #include <memory>
 
 namespace {
-
-// A dipole-like sweep over 500 points: resistance and reactance cross through resonance.
-tarvo::SweepDataSet sweep(int points) {
-    tarvo::SweepDataSet data;
-    data.SetRange(14.0, 14.0 + 0.001 * (points - 1), 0.001);
-    for (int i = 1; i <= data.PointCount; ++i) {
-        const double detune = (i - data.PointCount / 2.0) / data.PointCount;
-        data.Resistance[i] = 50 + 30 * detune * detune;
-        data.Reactance[i] = 120 * detune;
-        data.ZMagnitude[i] = std::hypot(data.Resistance[i], data.Reactance[i]);
-        data.ZPhase[i] = std::atan2(data.Reactance[i], data.Resistance[i]) * 57.3;
-        data.SwrValues[i] = 1 + 4 * std::fabs(detune);
-        data.RhoValues[i] = (data.SwrValues[i] - 1) / (data.SwrValues[i] + 1);
-        data.ReturnLossValues[i] = -20 * std::log10(std::max(data.RhoValues[i], 1e-3));
-    }
-    data.MaxSwr = 3;
-    data.MarkAllMeasured(); // the charts draw measured points only
-    return data;
-}
 
 // A saved sweep of `points` points over the same band, a little off the live one, as the
 // graph's R + jX (two traces) and the Smith chart (one) take it. Read to a tenth of an ohm as
@@ -87,7 +69,7 @@ void renderOnce(QWidget &widget, QImage &image) {
 
 void BM_ConfigureGraph(benchmark::State &state) {
     ensureApplication();
-    const tarvo::SweepDataSet data = sweep(int(state.range(0)));
+    const tarvo::SweepDataSet data = DipoleSweep(int(state.range(0)));
     const std::vector<tarvo::ReferenceTrace> reference =
         state.range(1) > 0 ? graphReference(int(state.range(1)), state.range(3) != 0)
                            : std::vector<tarvo::ReferenceTrace>{};
@@ -112,7 +94,7 @@ BENCHMARK(BM_ConfigureGraph)
 
 void BM_ConfigureSmithChart(benchmark::State &state) {
     ensureApplication();
-    const tarvo::SweepDataSet data = sweep(int(state.range(0)));
+    const tarvo::SweepDataSet data = DipoleSweep(int(state.range(0)));
     const std::vector<tarvo::ReferenceTrace> reference =
         state.range(1) > 0 ? smithReference(int(state.range(1)), state.range(3) != 0)
                            : std::vector<tarvo::ReferenceTrace>{};
@@ -145,7 +127,7 @@ tarvo::ReferenceSweep earlierSweep(const tarvo::SweepDataSet &data, int n) {
 
 void BM_AnalysisGridRebuild(benchmark::State &state) {
     ensureApplication();
-    const tarvo::SweepDataSet data = sweep(int(state.range(0)));
+    const tarvo::SweepDataSet data = DipoleSweep(int(state.range(0)));
     tarvo::ChartLayers layers;
     for (int n = 0; n < state.range(1); ++n)
         layers.overlays.push_back({earlierSweep(data, n + 1), tarvo::OverlayColor(n)});

@@ -33,6 +33,23 @@ struct ChartMark {
     QString Text;
 };
 
+// A marker the user placed, drawn on every chart in its own colour.
+struct UserMarker {
+    int Id = 0;     // 1..6; the chart labels it with this number
+    double Mhz = 0; // graph: a vertical line at this frequency
+    // Smith chart: normalised impedance r + jx at that frequency; not drawn there while either
+    // is NaN.
+    double SmithR = std::numeric_limits<double>::quiet_NaN();
+    double SmithX = std::numeric_limits<double>::quiet_NaN();
+    QColor Color;
+    bool Selected = false; // drawn heavier; Delete removes it
+};
+
+// Width of a user marker's line or ring: heavier when it is the selected one.
+inline double MarkerPenWidth(const UserMarker &marker) {
+    return marker.Selected ? 3 : 2;
+}
+
 // Colours the overlays are drawn in, the same on both charts.
 QColor MarkColor(ChartMarkKind kind);
 // A paler form of a series colour for its reference trace.

@@ -56,6 +56,7 @@ struct ChartProperties {
 
     std::vector<ReferenceTrace> References; // saved sweeps shown for comparison
     std::vector<ChartMark> Marks;           // resonance and band edges of a finished sweep
+    std::vector<UserMarker> UserMarkers;    // the markers the user placed
 
     SubsetStyle style(int subset) const {
         return subset >= 0 && size_t(subset) < Styles.size() ? Styles[size_t(subset)]

@@ -1,5 +1,6 @@
 #include "platform/charts/graph_overlay.h"
 
+#include "platform/charts/graph_marker_lines.h"
 #include "platform/charts/label_placer.h"
 #include "platform/charts/series_style.h"
 #include "platform/charts/trace_reduction.h"
@@ -110,8 +111,12 @@ private:
 
 GraphOverlay::GraphOverlay(QChart *chart, QValueAxis *xAxis,
                            std::array<QValueAxis *, GraphProperties::MaxAxes> yAxes)
-    : chart_(chart), xAxis_(xAxis), yAxes_(yAxes), marks_(new GraphMarksItem(chart, xAxis, yAxes)) {
-    QObject::connect(chart_, &QChart::plotAreaChanged, chart_, [this] { marks_->update(); });
+    : chart_(chart), xAxis_(xAxis), yAxes_(yAxes), marks_(new GraphMarksItem(chart, xAxis, yAxes)),
+      userMarkers_(new GraphMarkerLines(chart, xAxis)) {
+    QObject::connect(chart_, &QChart::plotAreaChanged, chart_, [this] {
+        marks_->update();
+        userMarkers_->update();
+    });
 }
 
 GraphOverlay::~GraphOverlay() = default;
@@ -158,8 +163,19 @@ void GraphOverlay::apply(const GraphProperties &props, int columns, double textS
         for (QLegendMarker *marker : chart_->legend()->markers(series))
             marker->setVisible(shown);
     }
-    marks_->setMarks(props.Marks, ChartFont(props.MainTitleFont, props.FontSize, ChartText::Legend,
-                                            false, textScale));
+    const QFont labelFont =
+        ChartFont(props.MainTitleFont, props.FontSize, ChartText::Legend, false, textScale);
+    marks_->setMarks(props.Marks, labelFont);
+    userMarkers_->setFont(labelFont);
+    userMarkers_->setMarkers(props.UserMarkers);
+}
+
+void GraphOverlay::setUserMarkers(const std::vector<UserMarker> &markers) {
+    userMarkers_->setMarkers(markers);
+}
+
+MarkerHit GraphOverlay::userMarkerAt(QPointF at) const {
+    return userMarkers_->hitAt(at);
 }
 
 void WidenForReferences(const GraphProperties &props, double xMin, double xMax, int columns,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/charts/chart_pointer.h"
 #include "platform/charts/graph_properties.h"
 #include "platform/charts/trace_reduction.h"
 
@@ -14,9 +15,11 @@ class QValueAxis;
 namespace tarvo {
 
 class GraphMarksItem;
+class GraphMarkerLines;
 
-// What the graph draws besides its own series: the reference traces of a saved sweep, as
-// series of their own with their names in the legend, and the marks of a finished sweep.
+// What the graph draws besides its own series: the reference traces of saved sweeps, as
+// series of their own with their names in the legend, the marks of a finished sweep and the
+// user's markers.
 class GraphOverlay {
 public:
     GraphOverlay(QChart *chart, QValueAxis *xAxis,
@@ -28,6 +31,10 @@ public:
     // Call after the axes have their ranges. `columns` is the plot's width in pixels, which a
     // long reference trace is reduced to; `textScale` that of the marks' labels.
     void apply(const GraphProperties &props, int columns, double textScale);
+    // Just the user's markers, which a drag changes many times a second: no rebuild of the rest.
+    void setUserMarkers(const std::vector<UserMarker> &markers);
+    // The user marker within grab distance of `at`, in chart coordinates.
+    MarkerHit userMarkerAt(QPointF at) const;
 
 private:
     QChart *chart_;
@@ -39,7 +46,8 @@ private:
         bool filled = false;           // the series holds `drawn`
     };
     std::vector<Reference> references_;
-    GraphMarksItem *marks_; // owned by the chart
+    GraphMarksItem *marks_;         // owned by the chart
+    GraphMarkerLines *userMarkers_; // owned by the chart
 };
 
 // Widens the automatic Y ranges so the reference traces fit, over the frequencies the sweep

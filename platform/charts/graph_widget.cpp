@@ -6,9 +6,12 @@
 
 #include <QChart>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QValueAxis>
 #include <QXYSeries>
+#include <algorithm>
+#include <limits>
 
 namespace tarvo {
 
@@ -21,6 +24,7 @@ GraphWidget::GraphWidget(QWidget *parent)
     setRenderHint(QPainter::Antialiasing);
     setRubberBand(QChartView::NoRubberBand); // zoom is ours, so that it outlives rebuilds
     setMinimumSize(120, 100);
+    setFocusPolicy(Qt::ClickFocus); // Delete removes the selected marker
     propertiesChanged();
 }
 
@@ -223,20 +227,56 @@ void GraphWidget::zoomToRect(const QRect &pixels) {
     syncChart();
 }
 
+void GraphWidget::setUserMarkers(std::vector<UserMarker> markers) {
+    props_.UserMarkers = std::move(markers);
+    overlay_->setUserMarkers(props_.UserMarkers);
+}
+
+double GraphWidget::frequencyAt(double x) {
+    const QRectF area = plotAreaRect();
+    if (area.width() <= 0)
+        return xAxis()->min();
+    return xAxis()->min() + (x - area.left()) / area.width() * (xAxis()->max() - xAxis()->min());
+}
+
+MarkerHit GraphWidget::markerAt(QPointF at) {
+    syncIfStale();
+    return overlay_->userMarkerAt(chart()->mapFromScene(mapToScene(at.toPoint())));
+}
+
 void GraphWidget::mousePressEvent(QMouseEvent *event) {
     emit mouseDown(event->button());
-    const DataPointHit hit =
-        pointer_.press(event, props_, [this](QPointF at) { return hotSpotAt(at); });
-    if (hit.found())
-        emit dataHotSpot(hit.subset, hit.point);
+    const PointerPress press = pointer_.press(event, props_,
+                                              {[this](QPointF at) { return hotSpotAt(at); },
+                                               [this](QPointF at) { return markerAt(at); }});
+    if (press.dataPoint.found())
+        emit dataHotSpot(press.dataPoint.subset, press.dataPoint.point);
+    if (press.markerId != 0) {
+        hover_.hide();
+        draggedToMhz_ = std::numeric_limits<double>::quiet_NaN();
+        emit markerSelected(press.markerId);
+    }
 }
 
 void GraphWidget::mouseMoveEvent(QMouseEvent *event) {
-    pointer_.move(event);
-    if (event->buttons() == Qt::NoButton)
+    if (const auto to = pointer_.move(event)) {
+        // A marker dragged past either end of the plot stays at that end.
+        const double mhz = std::clamp(frequencyAt(to->x()), xAxis()->min(), xAxis()->max());
+        if (mhz != draggedToMhz_) {
+            draggedToMhz_ = mhz;
+            emit markerMoveRequested(pointer_.draggedMarker(), mhz);
+        }
+    }
+    if (event->buttons() == Qt::NoButton) {
         hoverAt(event->position());
-    else
+        // A marker under the pointer shows that it can be taken and moved.
+        if (markerAt(event->position()).found())
+            viewport()->setCursor(Qt::SizeHorCursor);
+        else
+            viewport()->unsetCursor();
+    } else {
         hover_.hide();
+    }
 }
 
 void GraphWidget::hoverAt(QPointF at) {
@@ -250,8 +290,19 @@ void GraphWidget::leaveEvent(QEvent *event) {
 }
 
 void GraphWidget::mouseReleaseEvent(QMouseEvent *event) {
-    if (auto rect = pointer_.release(event))
-        zoomToRect(*rect);
+    const PointerRelease release = pointer_.release(event);
+    if (release.zoom)
+        zoomToRect(*release.zoom);
+    if (release.click && plotAreaRect().contains(*release.click))
+        emit markerPlaceRequested(frequencyAt(release.click->x()));
+}
+
+void GraphWidget::keyPressEvent(QKeyEvent *event) {
+    if (const int id = MarkerDeletedBy(event, props_.UserMarkers)) {
+        emit markerDeleteRequested(id);
+        return;
+    }
+    QChartView::keyPressEvent(event);
 }
 
 // The second press of a double click counts as a press of its own.

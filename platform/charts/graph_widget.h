@@ -23,8 +23,13 @@ class GraphOverlay;
 // and scale rule. It keeps every property the program sets (properties() reads them back) and
 // redraws once after a batch of settings, never per value.
 //
-// Mouse: a left press on a data point raises dataHotSpot; a left drag elsewhere zooms into the
-// dragged rectangle; every press raises mouseDown. UNDO_ZOOM through setPEactions returns to
+// Mouse: a left press on a data point raises dataHotSpot; a left press on a user marker's line
+// or tag selects it (markerSelected) and a drag moves it (markerMoveRequested); a left click
+// elsewhere in the plot area, or with Shift on a data point, asks for a marker at the frequency
+// under the pointer (markerPlaceRequested); a left drag elsewhere zooms into the dragged
+// rectangle; every press raises mouseDown. Delete or Backspace asks to remove the marker drawn
+// selected (markerDeleteRequested). The graph never changes its markers itself: its owner
+// answers these with setUserMarkers. UNDO_ZOOM through setPEactions returns to
 // the full view, LAUNCH_EXPORT_DIALOG raises exportRequested. With the pointer over or near a
 // data point and no button down, a readout of that point (from setReadoutSource) follows it.
 class GraphWidget : public QChartView,
@@ -72,8 +77,17 @@ public:
     void setReadoutSource(ReadoutSource source) { hover_.setSource(std::move(source)); }
     const ChartHover &hover() const { return hover_; }
 
+    // The user's markers, drawn over the series; redraws without rebuilding the chart.
+    void setUserMarkers(std::vector<UserMarker> markers);
+    // The frequency drawn at a widget X; not clamped to the plot area.
+    double frequencyAt(double x);
+
 signals:
     void dataHotSpot(int subset, int point);
+    void markerPlaceRequested(double mhz);
+    void markerMoveRequested(int id, double mhz);
+    void markerSelected(int id);
+    void markerDeleteRequested(int id);
     void mouseDown(Qt::MouseButton button);
     void exportRequested();
 
@@ -86,11 +100,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
 private:
     GraphAxisProperties &workingAxis() { return props_.Axes[size_t(props_.WorkingAxis)]; }
     DataPointHit hotSpotAt(QPointF at);
+    MarkerHit markerAt(QPointF at);
     void syncIfStale();
     void hoverAt(QPointF at);
 
@@ -99,6 +115,7 @@ private:
     ChartHover hover_;
     ChartPointer pointer_;
     GraphZoom zoom_;
+    double draggedToMhz_ = 0; // the last move asked for, so a move up or down asks nothing
     bool stale_ = true;
     bool syncQueued_ = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/charts/hot_spot.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarvo {
 
@@ -20,11 +21,13 @@ DataPointHit NearestDataPoint(int subsets, int points, const PointLocator &locat
             const QPointF d = *at - click;
             const double distance = d.x() * d.x() + d.y() * d.y();
             if (distance < bestDistance || (!best.found() && distance <= bestDistance)) {
-                best = {s, p};
+                best = {s, p, 0};
                 bestDistance = distance;
             }
         }
     }
+    if (best.found())
+        best.distance = std::sqrt(bestDistance);
     return best;
 }
 

@@ -12,6 +12,7 @@ double HotSpotRadius(int hotSpotSize);
 struct DataPointHit {
     int subset = -1;
     int point = -1;
+    double distance = 0; // from the click, in pixels
     bool found() const { return subset >= 0; }
 };
 

@@ -1,22 +1,30 @@
 #include "platform/charts/smith_chart_widget.h"
 
 #include "platform/charts/hot_spot.h"
+#include "platform/charts/smith_geometry.h"
+#include "platform/charts/smith_labels.h"
 #include "platform/charts/smith_painter.h"
 
+#include <QKeyEvent>
+#include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
+#include <limits>
 
 namespace tarvo {
 
 namespace {
 constexpr int MaxAnnotations = 10000; // far above the two the program writes
+constexpr double PlaceReach = 25;     // a click further from the path places no marker
 } // namespace
 
 SmithChartWidget::SmithChartWidget(QWidget *parent)
     : QWidget(parent), hover_(this), pointer_(this) {
     setMinimumSize(120, 100);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true); // for the readout under the pointer
+    setMouseTracking(true);         // for the readout under the pointer
+    setFocusPolicy(Qt::ClickFocus); // Delete removes the selected marker
 }
 
 void SmithChartWidget::propertiesChanged() {
@@ -179,20 +187,79 @@ DataPointHit SmithChartWidget::hotSpotAt(QPointF at) const {
                             HotSpotRadius(props_.HotSpotSize));
 }
 
+void SmithChartWidget::setUserMarkers(std::vector<UserMarker> markers) {
+    props_.UserMarkers = std::move(markers);
+    update();
+}
+
+MarkerHit SmithChartWidget::markerAt(QPointF at) const {
+    const SmithLayout layout = currentLayout();
+    MarkerHit best;
+    for (const UserMarker &m : props_.UserMarkers) {
+        const auto centre = SmithUserMarkerPosition(m, layout);
+        if (!centre)
+            continue;
+        const double fromCentre = QLineF(*centre, at).length();
+        if (fromCentre > SmithMarkRingRadius + MarkerGrabDistance)
+            continue;
+        const double fromRing = std::fabs(fromCentre - SmithMarkRingRadius);
+        if (!best.found() || fromRing < best.distance)
+            best = {m.Id, fromRing};
+    }
+    return best;
+}
+
+std::optional<double> SmithChartWidget::frequencyNear(QPointF at, double reach) const {
+    if (!pointFrequency_)
+        return std::nullopt;
+    const SmithLayout layout = currentLayout();
+    auto locate = [&](int subset, int point) -> std::optional<QPointF> {
+        auto pos = SmithPointPosition(props_, layout, subset, point);
+        if (!pos || !layout.plotRect.contains(*pos) ||
+            !std::isfinite(pointFrequency_(subset, point)))
+            return std::nullopt;
+        return pos;
+    };
+    const DataPointHit hit =
+        NearestDataPoint(props_.Data.subsets(), props_.Data.points(), locate, at, reach);
+    if (!hit.found())
+        return std::nullopt;
+    return pointFrequency_(hit.subset, hit.point);
+}
+
 void SmithChartWidget::mousePressEvent(QMouseEvent *event) {
     emit mouseDown(event->button());
-    const DataPointHit hit =
-        pointer_.press(event, props_, [this](QPointF at) { return hotSpotAt(at); });
-    if (hit.found())
-        emit dataHotSpot(hit.subset, hit.point);
+    const PointerPress press = pointer_.press(event, props_,
+                                              {[this](QPointF at) { return hotSpotAt(at); },
+                                               [this](QPointF at) { return markerAt(at); }});
+    if (press.dataPoint.found())
+        emit dataHotSpot(press.dataPoint.subset, press.dataPoint.point);
+    if (press.markerId != 0) {
+        hover_.hide();
+        draggedToMhz_ = std::numeric_limits<double>::quiet_NaN();
+        emit markerSelected(press.markerId);
+    }
 }
 
 void SmithChartWidget::mouseMoveEvent(QMouseEvent *event) {
-    pointer_.move(event);
-    if (event->buttons() == Qt::NoButton)
+    if (const auto to = pointer_.move(event)) {
+        // Along the path: the point nearest the pointer, however far off the path it wanders.
+        const auto mhz = frequencyNear(*to, std::numeric_limits<double>::infinity());
+        if (mhz && *mhz != draggedToMhz_) {
+            draggedToMhz_ = *mhz;
+            emit markerMoveRequested(pointer_.draggedMarker(), *mhz);
+        }
+    }
+    if (event->buttons() == Qt::NoButton) {
         hoverAt(event->position());
-    else
+        // A marker under the pointer shows that it can be taken and moved.
+        if (markerAt(event->position()).found())
+            this->setCursor(Qt::SizeAllCursor);
+        else
+            this->unsetCursor();
+    } else {
         hover_.hide();
+    }
 }
 
 void SmithChartWidget::hoverAt(QPointF at) {
@@ -206,8 +273,20 @@ void SmithChartWidget::leaveEvent(QEvent *event) {
 }
 
 void SmithChartWidget::mouseReleaseEvent(QMouseEvent *event) {
-    if (auto rect = pointer_.release(event))
-        zoomToRect(*rect);
+    const PointerRelease release = pointer_.release(event);
+    if (release.zoom)
+        zoomToRect(*release.zoom);
+    if (release.click && currentLayout().plotRect.contains(*release.click))
+        if (const auto mhz = frequencyNear(*release.click, PlaceReach))
+            emit markerPlaceRequested(*mhz);
+}
+
+void SmithChartWidget::keyPressEvent(QKeyEvent *event) {
+    if (const int id = MarkerDeletedBy(event, props_.UserMarkers)) {
+        emit markerDeleteRequested(id);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 // The second press of a double click counts as a press of its own.

@@ -11,6 +11,7 @@
 #include "platform/export/page_painting.h"
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 namespace tarvo {
@@ -20,10 +21,17 @@ namespace tarvo {
 // annotations at chart coordinates. It keeps every property the program sets (properties()
 // reads them back) and repaints once after a batch of settings.
 //
-// Mouse: a left press on a data point raises dataHotSpot; a left drag elsewhere zooms into the
-// dragged square; every press raises mouseDown. UNDO_ZOOM through setPEactions returns to the
-// full view, RESET_IMAGE redraws, LAUNCH_EXPORT_DIALOG raises exportRequested. With the pointer
-// over or near a data point and no button down, a readout of that point follows it.
+// Mouse: a left press on a data point raises dataHotSpot; a left press on a user marker's ring
+// selects it (markerSelected) and a drag moves it along the path (markerMoveRequested, the
+// frequency of the point nearest the pointer); a left click elsewhere, or with Shift on a data
+// point, asks for a marker at the frequency of the path point nearest the click when one is
+// close (markerPlaceRequested); a left drag elsewhere zooms into the dragged square; every
+// press raises mouseDown. Delete or Backspace asks to remove the marker drawn selected
+// (markerDeleteRequested). The chart never changes its markers itself: its owner answers these
+// with setUserMarkers. Frequencies come from setPointFrequencySource. UNDO_ZOOM through
+// setPEactions returns to the full view, RESET_IMAGE redraws, LAUNCH_EXPORT_DIALOG raises
+// exportRequested. With the pointer over or near a data point and no button down, a readout of that
+// point follows it.
 class SmithChartWidget : public QWidget,
                          public ChartPropertySetters<SmithProperties>,
                          public PagePainting {
@@ -81,8 +89,23 @@ public:
     void setReadoutSource(ReadoutSource source) { hover_.setSource(std::move(source)); }
     const ChartHover &hover() const { return hover_; }
 
+    // The user's markers, each a ring at its r + jx with its number.
+    void setUserMarkers(std::vector<UserMarker> markers);
+    // The frequency in MHz of a data point, for placing and dragging markers along the path;
+    // NaN when the point has none.
+    using PointFrequencySource = std::function<double(int subset, int point)>;
+    void setPointFrequencySource(PointFrequencySource source) {
+        pointFrequency_ = std::move(source);
+    }
+    // The frequency of the data point nearest `at` within `reach` pixels, among those with one.
+    std::optional<double> frequencyNear(QPointF at, double reach) const;
+
 signals:
     void dataHotSpot(int subset, int point);
+    void markerPlaceRequested(double mhz);
+    void markerMoveRequested(int id, double mhz);
+    void markerSelected(int id);
+    void markerDeleteRequested(int id);
     void mouseDown(Qt::MouseButton button);
     void exportRequested();
 
@@ -94,10 +117,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     GraphAnnotation *annotationForWrite(int index);
     DataPointHit hotSpotAt(QPointF at) const;
+    MarkerHit markerAt(QPointF at) const;
     void hoverAt(QPointF at);
 
     ChartHover hover_;
@@ -106,6 +131,8 @@ private:
     ChartPointer pointer_;
     ZoomWindow zoom_;
     SmithReferencePaths referencePaths_;
+    PointFrequencySource pointFrequency_;
+    double draggedToMhz_ = 0; // the last move asked for
 };
 
 } // namespace tarvo

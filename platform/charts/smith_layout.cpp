@@ -57,6 +57,7 @@ SmithLayout LayoutSmithChart(QSize size, const SmithProperties &props, const Zoo
     const double scale = side / (2 * extent * std::max(zoom.w, 1e-9));
     layout.toPixels = QTransform(scale, 0, 0, -scale, layout.plotRect.left() - gx0 * scale,
                                  layout.plotRect.bottom() + gy0 * scale);
+    layout.outerRadius = scale * extent;
     return layout;
 }
 

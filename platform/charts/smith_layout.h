@@ -17,7 +17,8 @@ struct SmithLayout {
     QRectF legendRect;
     QRectF plotRect; // a square; the grid, the path and the annotations are clipped to it
     QTransform toPixels;
-    double textScale = 1; // of every text, for the widget's size (ChartTextScale)
+    double outerRadius = 0; // of the chart circle with its rim numbers, in pixels, zoom included
+    double textScale = 1;   // of every text, for the widget's size (ChartTextScale)
 
     QPointF map(QPointF gamma) const { return toPixels.map(gamma); }
     // Radius of the unit circle in pixels, zoom included.

@@ -170,13 +170,12 @@ void paintTitleAndLegend(QPainter &p, const SmithProperties &props, const SmithL
         p.drawText(QRectF(r.left(), r.top(), r.width(), line), Qt::AlignCenter, props.SubTitle);
     }
 
-    // One line: a sample of each named series, then its name; then the reference traces.
+    // One line: a sample of each named series, then its name. The reference traces have a
+    // box of their own in a corner, where several of them fit.
     std::vector<SubsetStyle> entries;
     for (int s = 0; s < props.Data.subsets(); ++s)
         if (!props.style(s).Label.isEmpty())
             entries.push_back(props.style(s));
-    for (const SubsetStyle &reference : SmithReferenceLegend(props))
-        entries.push_back(reference);
     const QFont font = ChartFont(props.MainTitleFont, props.FontSize, ChartText::Legend, false, k);
     const QFontMetricsF fm(font);
     const double sample = 22 * k;
@@ -202,6 +201,8 @@ void paintTitleAndLegend(QPainter &p, const SmithProperties &props, const SmithL
                    Qt::AlignVCenter | Qt::AlignLeft, style.Label);
         x += w + 12;
     }
+    PaintSmithReferenceLegend(p, props, PlaceSmithReferenceLegend(props, layout, font, width / 2),
+                              font);
 }
 
 } // namespace
@@ -236,6 +237,7 @@ void PaintSmithChart(QPainter &painter, const SmithProperties &props, const Smit
     PaintSmithReferences(painter, props, layout, references);
     paintSeries(painter, props, layout);
     PaintSmithMarks(painter, props, layout, labels);
+    PaintSmithUserMarkers(painter, props, layout, labels.markFont);
     if (props.AnnotationsInFront)
         paintAnnotations(painter, labels);
     painter.restore();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/charts/chart_overlay.h"
-#include "tarvoplot/charts/user_marker.h"
 #include "tarvoplot/compare/reference_sweep.h"
 #include "tarvoplot/sweep/sweep_data_set.h"
 
