@@ -53,8 +53,7 @@ AnalysisPane::AnalysisPane(const SweepDataSet &data, int number, QWidget *parent
     });
 
     // The readout of the point under the pointer, as on the main window's charts.
-    m_graph->setReadoutSource(
-        [this](int, int point) { return PointReadoutText(m_data, point); });
+    m_graph->setReadoutSource([this](int, int point) { return PointReadoutText(m_data, point); });
     m_smith->setReadoutSource([this](int subset, int point) {
         return subset == 0 ? PointReadoutText(m_data, point) : QString();
     });
@@ -66,7 +65,8 @@ AnalysisPane::AnalysisPane(const SweepDataSet &data, int number, QWidget *parent
         if (button == Qt::RightButton)
             m_smith->setPEactions(UNDO_ZOOM);
     });
-    connect(m_graph, &GraphWidget::exportRequested, this, [this] { emit exportRequested(m_graph); });
+    connect(m_graph, &GraphWidget::exportRequested, this,
+            [this] { emit exportRequested(m_graph); });
     connect(m_smith, &SmithChartWidget::exportRequested, this,
             [this] { emit exportRequested(m_smith); });
 }

@@ -238,8 +238,10 @@ void AnalysisWindow::placeBeside(const QWidget &main) {
         // Decorations are not known before the window is shown; keep its client area in reach.
         const QSize frame = frameGeometry().size();
         resize(width(), std::min(height(), room.height() - (frame.height() - height())));
-        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - frame.width())));
-        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - frame.height())));
+        at.setX(
+            std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - frame.width())));
+        at.setY(
+            std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - frame.height())));
     }
     move(at);
 }

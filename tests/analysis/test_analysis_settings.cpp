@@ -48,14 +48,13 @@ private slots:
         QTest::newRow("counts out of range")
             << QByteArray("[Analysis]\nChartCount=7\nChart1=12\nChart2=-1\nChart3=3\nOpen=true\n")
             << 4 << QList<int>{2, 5, 3, 4} << true;
-        QTest::newRow("no chart count") << QByteArray("[Analysis]\nChartCount=0\n") << 4 << defaults
-                                        << false;
+        QTest::newRow("no chart count")
+            << QByteArray("[Analysis]\nChartCount=0\n") << 4 << defaults << false;
         QTest::newRow("words and fractions")
-            << QByteArray("[Analysis]\nChartCount=two\nChart1=1.5\nChart4=Smith\nOpen=maybe\n")
-            << 4 << defaults << false;
-        QTest::newRow("only some keys")
-            << QByteArray("[Analysis]\nChartCount=1\nChart2=6\n") << 1 << QList<int>{2, 6, 0, 4}
-            << false;
+            << QByteArray("[Analysis]\nChartCount=two\nChart1=1.5\nChart4=Smith\nOpen=maybe\n") << 4
+            << defaults << false;
+        QTest::newRow("only some keys") << QByteArray("[Analysis]\nChartCount=1\nChart2=6\n") << 1
+                                        << QList<int>{2, 6, 0, 4} << false;
         QTest::newRow("geometry of another type")
             << QByteArray("[Analysis]\nGeometry=12\nChartCount=2\n") << 2 << defaults << false;
     }

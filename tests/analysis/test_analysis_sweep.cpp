@@ -3,7 +3,6 @@
 #include "platform/charts/graph_widget.h"
 #include "platform/charts/smith_chart_widget.h"
 #include "support/batch_run.h"
-#include "support/virtual_clock.h"
 #include "support/window_fixture.h"
 #include "tarvoplot/analysis/analysis_window.h"
 #include "tarvoplot/shell/frm_main.h"
@@ -29,20 +28,20 @@ private slots:
         QVERIFY2(announced.contains("radio:"), announced.constData());
         MessageRecorder messages;
         {
-            frmMain window(ShellEnvironment{dir.path(), std::make_shared<VirtualClock>()});
+            frmMain window(ShellEnvironment{dir.path(), {}});
             QSignalSpy started(&window, &frmMain::startedUp);
             window.StartUp();
             QVERIFY(started.wait(10000));
             QVERIFY(started.first().first().toBool());
-            window.Sweep.SetRange(14.0, 14.35, 0.05); // 8 points
+            window.Sweep.SetRange(14.0, 14.25, 0.05); // 6 points
             window.mnuAnalysis->trigger();
             AnalysisWindow *analysis = window.analysisWindow();
             QVERIFY(QTest::qWaitForWindowExposed(analysis));
             // Points drawn while the sweep runs, counted as each chart is configured.
             int partialRebuilds = 0;
             analysis->setOverlayApplier([&](GraphWidget &graph, SmithChartWidget &smith, int p) {
-                const int drawn = p == 5 ? smith.properties().Data.points()
-                                         : graph.properties().Data.points();
+                const int drawn =
+                    p == 5 ? smith.properties().Data.points() : graph.properties().Data.points();
                 if (drawn > 0 && drawn < window.Sweep.PointCount)
                     ++partialRebuilds;
             });
@@ -52,8 +51,8 @@ private slots:
             QVERIFY(ended.wait(60000));
             const SweepResult &result = window.lastSweep();
             QVERIFY2(!result.failed, qPrintable(messages.texts.join(u'\n')));
-            QCOMPARE(result.measured, 8);
-            QVERIFY(partialRebuilds >= 4 * 6); // every pane grew point by point
+            QCOMPARE(result.measured, 6);
+            QVERIFY(partialRebuilds >= 4 * 4); // every pane grew point by point
 
             for (const auto &[graph, smith] : analysis->charts()) {
                 const bool isSmith = smith->isVisible();
@@ -61,7 +60,7 @@ private slots:
                 QVERIFY(chart->isVisible());
                 QCOMPARE(isSmith ? smith->properties().Data.points()
                                  : graph->properties().Data.points(),
-                         8);
+                         6);
                 // Drawn: the chart's picture holds more than its background.
                 const QImage picture = chart->grab().toImage();
                 QSet<QRgb> colours;

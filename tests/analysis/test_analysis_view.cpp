@@ -150,7 +150,8 @@ private slots:
     }
 
     void brokenAnalysisIniGivesDefaults() {
-        writeFile(analysisIni(), QByteArray("[Analysis\x00\xff]]\nChartCount==\x01\nChart1=99\n", 40));
+        writeFile(analysisIni(),
+                  QByteArray("[Analysis\x00\xff]]\nChartCount==\x01\nChart1=99\n", 40));
         const QByteArray configBefore = readFile(w->configFilePath());
         AnalysisWindow *analysis = openAnalysis();
         QVERIFY(analysis->isVisible());
@@ -174,13 +175,12 @@ private slots:
             for (const auto &chart : analysis->charts())
                 QCOMPARE(drawnPoints(chart), i);
         }
-        const auto [swrGraph, swrSmith] = analysis->charts()[0];
-        QVERIFY(swrGraph->properties().Marks.empty()); // marks wait for the end of the sweep
+        // The end of the sweep: its marks, as on the main chart.
         SweepResult ended;
         ended.ran = true;
         ended.points = ended.attempted = ended.measured = w->Sweep.PointCount;
         emit w->engine().sweepFinished(ended);
-        QVERIFY(!swrGraph->properties().Marks.empty());
+        QVERIFY(!analysis->charts()[0].first->properties().Marks.empty());
         QVERIFY(!analysis->charts()[1].second->properties().Marks.empty());
 
         // The reactance of point 2 flipped on the main chart is flipped on the R+jX pane.

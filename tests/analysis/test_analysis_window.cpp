@@ -42,6 +42,21 @@ SweepDataSet emptySweep() {
     return data;
 }
 
+SweepDataSet measuredSweep() {
+    SweepDataSet data = emptySweep();
+    for (int i = 1; i <= data.PointCount; ++i)
+        measure(data, i);
+    return data;
+}
+
+// Shows the window with one chart, large enough to aim at its points.
+bool showSingleChart(AnalysisWindow &w) {
+    w.setChartCount(1);
+    w.resize(700, 600);
+    w.show();
+    return QTest::qWaitForWindowExposed(&w);
+}
+
 // The number of points a pane's visible chart holds.
 int drawnPoints(GraphWidget *graph, SmithChartWidget *smith) {
     if (smith->isVisible())
@@ -193,13 +208,9 @@ private slots:
     // A pane switched to Smith shows the Smith chart with the sweep's path; back to a graph
     // parameter it shows the graph again.
     void paneSwitchedToSmithShowsTheSmithChart() {
-        SweepDataSet data = emptySweep();
-        for (int i = 1; i <= data.PointCount; ++i)
-            measure(data, i);
+        const SweepDataSet data = measuredSweep();
         AnalysisWindow w(data, QString());
-        w.setChartCount(1);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(showSingleChart(w));
         auto [graph, smith] = w.charts()[0];
         QVERIFY(graph->isVisible());
         QVERIFY(!smith->isVisible());
@@ -246,9 +257,7 @@ private slots:
     }
 
     void plotOptionsReachTheGraphs() {
-        SweepDataSet data = emptySweep();
-        for (int i = 1; i <= data.PointCount; ++i)
-            measure(data, i);
+        const SweepDataSet data = measuredSweep();
         AnalysisWindow w(data, QString());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -263,14 +272,9 @@ private slots:
     // Dragging zooms as on the main chart, the right button undoes it, and so does a change of
     // the pane's parameter.
     void zoomAndItsUndo() {
-        SweepDataSet data = emptySweep();
-        for (int i = 1; i <= data.PointCount; ++i)
-            measure(data, i);
+        const SweepDataSet data = measuredSweep();
         AnalysisWindow w(data, QString());
-        w.setChartCount(1);
-        w.resize(700, 600);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(showSingleChart(w));
         GraphWidget *graph = w.charts()[0].first;
         graph->syncChart();
         const QRectF plot = graph->plotAreaRect();
@@ -290,14 +294,9 @@ private slots:
     }
 
     void readoutUnderThePointer() {
-        SweepDataSet data = emptySweep();
-        for (int i = 1; i <= data.PointCount; ++i)
-            measure(data, i);
+        const SweepDataSet data = measuredSweep();
         AnalysisWindow w(data, QString());
-        w.setChartCount(1);
-        w.resize(700, 600);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(showSingleChart(w));
         GraphWidget *graph = w.charts()[0].first;
         graph->syncChart();
         const QPointF at = *graph->pointPosition(0, 3);
