@@ -11,6 +11,11 @@ using namespace tarvo;
 
 namespace {
 
+// Text with NUL bytes in it, all of it.
+template <size_t N> QByteArray bytes(const char (&text)[N]) {
+    return QByteArray(text, N - 1);
+}
+
 void writeFile(const QString &path, const QByteArray &content) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -44,7 +49,7 @@ private slots:
         const QList<int> defaults{2, 5, 0, 4};
         QTest::newRow("no file") << QByteArray() << 4 << defaults << false;
         QTest::newRow("binary noise")
-            << QByteArray("\x00\xff\xfe[[[\x01=\x02\n\r==\x7f", 16) << 4 << defaults << false;
+            << bytes("\x00\xff\xfe[[[\x01=\x02\n\r==\x7f") << 4 << defaults << false;
         QTest::newRow("counts out of range")
             << QByteArray("[Analysis]\nChartCount=7\nChart1=12\nChart2=-1\nChart3=3\nOpen=true\n")
             << 4 << QList<int>{2, 5, 3, 4} << true;
@@ -94,7 +99,9 @@ private slots:
                 QSKIP(qPrintable(readOnly.why()));
             QVERIFY(!SaveAnalysisSettings(path, s));
         }
-        QCOMPARE(LoadAnalysisSettings(path).chartCount, 2);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("[Analysis]\nChartCount=2\n"));
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QImage>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>

@@ -28,6 +28,11 @@ QByteArray readFile(const QString &path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Text with NUL bytes in it, all of it.
+template <size_t N> QByteArray bytes(const char (&text)[N]) {
+    return QByteArray(text, N - 1);
+}
+
 void writeFile(const QString &path, const QByteArray &content) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -150,8 +155,7 @@ private slots:
     }
 
     void brokenAnalysisIniGivesDefaults() {
-        writeFile(analysisIni(),
-                  QByteArray("[Analysis\x00\xff]]\nChartCount==\x01\nChart1=99\n", 40));
+        writeFile(analysisIni(), bytes("[Analysis\x00\xff]]\nChartCount==\x01\nChart1=99\n"));
         const QByteArray configBefore = readFile(w->configFilePath());
         AnalysisWindow *analysis = openAnalysis();
         QVERIFY(analysis->isVisible());
