@@ -69,10 +69,13 @@ void frmMain::ConnectAnalysisWindow() {
     menuBar()->insertMenu(help ? help->menuAction() : nullptr, view);
     connect(mnuAnalysis, &QAction::triggered, this, &frmMain::ShowAnalysisWindow);
 
-    // A window left open at the last exit opens again once start-up is done.
+    // A window left open at the last exit opens again once start-up is done; the main window
+    // keeps the keyboard.
     connect(this, &frmMain::startedUp, this, [this] {
-        if (!m_analysis && LoadAnalysisSettings(AnalysisSettingsPath(configDir())).open)
-            ShowAnalysisWindow(true);
+        if (m_analysis || !LoadAnalysisSettings(AnalysisSettingsPath(configDir())).open)
+            return;
+        ShowAnalysisWindow(true);
+        activateWindow();
     });
 
     connect(&engine(), &SweepEngine::pointDone, this,
