@@ -3,36 +3,18 @@
 // paint that follows, at the window's first size and maximised on a 1920 x 1080 screen.
 // Arguments: chart count, window width, window height, 1 to paint after the rebuild.
 #include "bench/bench_app.h"
+#include "bench/dipole_sweep.h"
 #include "tarvoplot/analysis/analysis_window.h"
 
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
-#include <cmath>
 
 namespace {
 
-tarvo::SweepDataSet fullSweep() {
-    tarvo::SweepDataSet data;
-    data.SetRange(14.0, 14.499, 0.001);
-    for (int i = 1; i <= data.PointCount; ++i) {
-        const double detune = (i - data.PointCount / 2.0) / data.PointCount;
-        data.Resistance[i] = 50 + 30 * detune * detune;
-        data.Reactance[i] = 120 * detune;
-        data.ZMagnitude[i] = std::hypot(data.Resistance[i], data.Reactance[i]);
-        data.ZPhase[i] = std::atan2(data.Reactance[i], data.Resistance[i]) * 57.3;
-        data.SwrValues[i] = 1 + 4 * std::fabs(detune);
-        data.ReturnLossValues[i] = 20 - 15 * std::fabs(detune);
-        data.RhoValues[i] = (data.SwrValues[i] - 1) / (data.SwrValues[i] + 1);
-    }
-    data.MarkAllMeasured();
-    data.MaxSwr = 3;
-    return data;
-}
-
 void BM_AnalysisPointAdded(benchmark::State &state) {
     ensureApplication();
-    const tarvo::SweepDataSet data = fullSweep();
+    const tarvo::SweepDataSet data = DipoleSweep(500);
     tarvo::AnalysisWindow window(data, QString());
     window.setChartCount(int(state.range(0)));
     window.resize(int(state.range(1)), int(state.range(2)));

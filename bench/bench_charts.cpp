@@ -5,6 +5,7 @@
 // of an ohm every few hundred points (a noisy file) instead of the meter's tenth-of-an-ohm
 // steps.
 #include "bench/bench_app.h"
+#include "bench/dipole_sweep.h"
 #include "platform/charts/chart_overlay.h"
 #include "platform/charts/graph_widget.h"
 #include "platform/charts/smith_chart_widget.h"
@@ -19,22 +20,6 @@
 #include <cmath>
 
 namespace {
-
-// A dipole-like sweep over 500 points: resistance and reactance cross through resonance.
-tarvo::SweepDataSet sweep(int points) {
-    tarvo::SweepDataSet data;
-    data.SetRange(14.0, 14.0 + 0.001 * (points - 1), 0.001);
-    for (int i = 1; i <= data.PointCount; ++i) {
-        const double detune = (i - data.PointCount / 2.0) / data.PointCount;
-        data.Resistance[i] = 50 + 30 * detune * detune;
-        data.Reactance[i] = 120 * detune;
-        data.ZMagnitude[i] = std::hypot(data.Resistance[i], data.Reactance[i]);
-        data.ZPhase[i] = std::atan2(data.Reactance[i], data.Resistance[i]) * 57.3;
-        data.SwrValues[i] = 1 + 4 * std::fabs(detune);
-    }
-    data.MaxSwr = 3;
-    return data;
-}
 
 // A saved sweep of `points` points over the same band, a little off the live one, as the
 // graph's R + jX (two traces) and the Smith chart (one) take it. Read to a tenth of an ohm as
@@ -77,7 +62,7 @@ void renderOnce(QWidget &widget, QImage &image) {
 
 void BM_ConfigureGraph(benchmark::State &state) {
     ensureApplication();
-    const tarvo::SweepDataSet data = sweep(int(state.range(0)));
+    const tarvo::SweepDataSet data = DipoleSweep(int(state.range(0)));
     const std::vector<tarvo::ReferenceTrace> reference =
         state.range(1) > 0 ? graphReference(int(state.range(1)), state.range(3) != 0)
                            : std::vector<tarvo::ReferenceTrace>{};
@@ -102,7 +87,7 @@ BENCHMARK(BM_ConfigureGraph)
 
 void BM_ConfigureSmithChart(benchmark::State &state) {
     ensureApplication();
-    const tarvo::SweepDataSet data = sweep(int(state.range(0)));
+    const tarvo::SweepDataSet data = DipoleSweep(int(state.range(0)));
     const std::vector<tarvo::ReferenceTrace> reference =
         state.range(1) > 0 ? smithReference(int(state.range(1)), state.range(3) != 0)
                            : std::vector<tarvo::ReferenceTrace>{};
