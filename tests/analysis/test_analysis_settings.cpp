@@ -1,28 +1,13 @@
 // analysis.ini: what is written comes back, and a missing or broken file gives the defaults
 // without losing the next save.
+#include "analysis/file_contents.h"
 #include "support/unwritable_path.h"
 #include "tarvoplot/analysis/analysis_settings.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tarvo;
-
-namespace {
-
-// Text with NUL bytes in it, all of it.
-template <size_t N> QByteArray bytes(const char (&text)[N]) {
-    return QByteArray(text, N - 1);
-}
-
-void writeFile(const QString &path, const QByteArray &content) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(content);
-}
-
-} // namespace
 
 class TestAnalysisSettings : public QObject {
     Q_OBJECT
@@ -34,7 +19,7 @@ private slots:
         AnalysisSettings s;
         s.chartCount = 3;
         s.parameters = {6, 1, 3, 5};
-        s.geometry = QByteArray("\x01\xd9\xd0\xcb\x00\x03\x00\x00=\n[x]", 13);
+        s.geometry = bytes("\x01\xd9\xd0\xcb\x00\x03\x00\x00=\n[x]");
         s.open = true;
         QVERIFY(SaveAnalysisSettings(path, s));
         QCOMPARE(LoadAnalysisSettings(path), s);
@@ -99,9 +84,7 @@ private slots:
                 QSKIP(qPrintable(readOnly.why()));
             QVERIFY(!SaveAnalysisSettings(path, s));
         }
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("[Analysis]\nChartCount=2\n"));
+        QCOMPARE(readFile(path), QByteArray("[Analysis]\nChartCount=2\n"));
     }
 };
 

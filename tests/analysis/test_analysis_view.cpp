@@ -1,6 +1,7 @@
 // The Analysis window from the main window: View, Analysis, closing with the main window, its
 // layout kept in analysis.ini across a restart, and everything the main window does to the
 // sweep reaching its charts.
+#include "analysis/file_contents.h"
 #include "platform/charts/graph_widget.h"
 #include "platform/charts/smith_chart_widget.h"
 #include "support/started_window.h"
@@ -22,22 +23,6 @@ using namespace tarvo;
 namespace {
 
 constexpr int SwrIndex = 2, SmithIndex = 5, PowerIndex = 6;
-
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Text with NUL bytes in it, all of it.
-template <size_t N> QByteArray bytes(const char (&text)[N]) {
-    return QByteArray(text, N - 1);
-}
-
-void writeFile(const QString &path, const QByteArray &content) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(content);
-}
 
 MeterValues reading(int i) {
     MeterValues m;
