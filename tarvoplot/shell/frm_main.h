@@ -22,6 +22,7 @@ class QTimer;
 
 namespace tarvo {
 
+class AnalysisWindow;
 class EngineThread;
 class GraphWidget;
 class SweepClock;
@@ -49,6 +50,7 @@ struct ShellEnvironment {
 //   meter/frm_main_meter.cpp      the wattmeter link and the live readouts
 //   charts/frm_main_charts.cpp    the chart views and their handlers
 //   charts/frm_main_compare.cpp   the readout, the sweep's marks and the comparison sweep
+//   shell/frm_main_analysis.cpp   the Analysis window: opening it and keeping it up to date
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -119,6 +121,11 @@ public:
     // The marks of a finished sweep and the comparison trace, on both charts.
     void UpdateChartOverlays();
 
+    // View, Analysis: opens or closes the Analysis window, which shows this window's sweep.
+    void ShowAnalysisWindow(bool show);
+    // The Analysis window, once it has been opened; null before.
+    AnalysisWindow *analysisWindow() const { return m_analysis.get(); }
+
     // Outer height in twips (the decorated frame, as the settings file stores it).
     double outerHeightTwips() const;
     void setOuterHeightTwips(double twips);
@@ -168,6 +175,7 @@ public:
     QAction *mnuCompare = nullptr, *mnuClearCompare = nullptr;
     QAction *mnuNormal = nullptr, *mnuDiag = nullptr, *mnuIndex = nullptr, *mnuAbout = nullptr;
     QAction *mnuHamlibRig = nullptr; // Setup, Hamlib Rig...: the rig of the "Hamlib" path
+    QAction *mnuAnalysis = nullptr;  // View, Analysis: checked while the window is open
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -183,6 +191,11 @@ private:
     void ConnectHandlers();
     void ConnectChartHandlers();
     void ConnectCompareHandlers();
+    // The View menu, and what the Analysis window hears of the sweep and the options.
+    void ConnectAnalysisWindow();
+    AnalysisWindow &EnsureAnalysisWindow();
+    void RefreshAnalysis();
+    void AnalysisRangeChanged();
 
     void ReadSettingsFile();
     void ApplySettings();
@@ -255,6 +268,8 @@ private:
     // while nothing differs from them.
     std::optional<StoredSettings> m_settingsAsFound;
     bool m_toldNoSettings = false;
+    // Last, so that it goes before the sweep it shows.
+    std::unique_ptr<AnalysisWindow> m_analysis;
 };
 
 } // namespace tarvo

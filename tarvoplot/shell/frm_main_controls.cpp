@@ -1,6 +1,7 @@
 // The controls of the main window, where the original layout put them (in twips).
 #include "platform/charts/graph_widget.h"
 #include "platform/charts/smith_chart_widget.h"
+#include "tarvoplot/charts/parameter_list.h"
 #include "tarvoplot/rig/control_paths.h"
 #include "tarvoplot/shell/frm_main.h"
 #include "tarvoplot/shell/lamp_images.h"
@@ -108,8 +109,8 @@ void frmMain::CreateControls() {
         comboBox(w, "Combo1",
                  {"1 kHz", "5 kHz", "10 kHz", "20 kHz", "50 kHz", "100 kHz", "200 kHz", "500 kHz"},
                  QStringLiteral("50 kHz"), true, TwipsRect(3960, 7080, 1095, 345));
-    Combo2 = comboBox(w, "Combo2", {"R+jX", "Z & Phase", "SWR", "RHO", "RL", "Smith", "Power"},
-                      QStringLiteral("Parameters"), true, TwipsRect(5160, 7080, 1455, 360));
+    Combo2 = comboBox(w, "Combo2", ParameterNames(), QStringLiteral("Parameters"), true,
+                      TwipsRect(5160, 7080, 1455, 360));
     cmdRun = button(w, "cmdRun", QStringLiteral("Run"), TwipsRect(6720, 7080, 735, 255));
     ChkSign = checkBox(w, "ChkSign", QStringLiteral("Sign"), TwipsRect(7680, 7080, 735, 240));
     ChkSpline = checkBox(w, "ChkSpline", QStringLiteral("Spline"), TwipsRect(7680, 7320, 975, 240));

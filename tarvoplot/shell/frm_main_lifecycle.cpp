@@ -2,6 +2,7 @@
 #include "platform/charts/graph_widget.h"
 #include "platform/charts/smith_chart_widget.h"
 #include "platform/ui/message_box.h"
+#include "tarvoplot/analysis/analysis_window.h"
 #include "tarvoplot/shell/frm_main.h"
 #include "tarvoplot/shell/twips.h"
 #include "tarvoplot/shell/window_placement.h"
@@ -48,6 +49,7 @@ frmMain::frmMain(ShellEnvironment environment, QWidget *parent)
 
     ConnectHandlers();
     ConnectEngine();
+    ConnectAnalysisWindow(); // after the window's own handlers: it shows what they did
 
     // The user may make the window larger; the chart takes the room. Below the design size the
     // window keeps Normal mode's rows whole.
@@ -199,6 +201,8 @@ void frmMain::closeEvent(QCloseEvent *event) {
     m_closing = true;
     engine().requestStop();
     SaveSettings();
+    if (m_analysis)
+        m_analysis->closeForExit();
     event->accept();
 }
 

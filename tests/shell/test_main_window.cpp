@@ -525,8 +525,9 @@ private slots:
         QVERIFY(!w->Combo5->isEditable());
         QVERIFY(w->Combo6->isEditable());
         const QList<QAction *> menus = w->menuBar()->actions();
-        QCOMPARE(menus.size(), 3);
+        QCOMPARE(menus.size(), 4);
         QCOMPARE(menus[0]->text(), QStringLiteral("&File"));
+        QCOMPARE(menus[2]->text(), QStringLiteral("&View"));
         QCOMPARE(w->MnuSaveAs->text(), QStringLiteral("&SaveAs/Export/Print"));
         for (QAction *a : w->findChildren<QAction *>())
             QVERIFY(a->shortcut().isEmpty());
