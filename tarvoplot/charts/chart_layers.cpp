@@ -77,6 +77,7 @@ void ApplyGraphOverlays(GraphWidget &graph, const SweepDataSet &data, const Char
         for (ReferenceTrace &trace : GraphReferenceTraces(overlay.sweep, p, overlay.color))
             traces.push_back(std::move(trace));
     graph.setReferenceTraces(std::move(traces));
+    graph.setUserMarkers(layers.markers);
     if (!layers.overlays.empty() && p == SwrParameterIndex) {
         // The fixed SWR scale takes the overlays' worst point too, so none is cut off.
         graph.setWorkingAxis(0);
@@ -95,6 +96,7 @@ void ApplySmithOverlays(SmithChartWidget &smith, const SweepDataSet &data,
         for (ReferenceTrace &trace : SmithReferenceTraces(overlay.sweep, overlay.color))
             traces.push_back(std::move(trace));
     smith.setReferenceTraces(std::move(traces));
+    smith.setUserMarkers(layers.markers);
 }
 
 void ApplyChartOverlays(GraphWidget &graph, SmithChartWidget &smith, const SweepDataSet &data,

@@ -36,9 +36,8 @@ QColor OverlaySecondSeriesColor(const QColor &overlayColor);
 double OverlayMaxSwr(const std::vector<OverlaySweep> &overlays, const SweepDataSet &data);
 
 // The overlays and the automatic marks of a finished sweep (lowest SWR, resonances, the 2.0
-// crossings) on the graph of a parameter. On the SWR graph the fixed scale takes the
-// overlays' highest SWR too, so that none of them is cut off. The user markers are not drawn
-// here.
+// crossings) and the user's markers on the graph of a parameter. On the SWR graph the fixed
+// scale takes the overlays' highest SWR too, so that none of them is cut off.
 void ApplyGraphOverlays(GraphWidget &graph, const SweepDataSet &data, const ChartLayers &layers,
                         int parameterIndex, bool sweepFinished);
 // The same on the Smith chart.

@@ -117,12 +117,14 @@ void frmMain::PesgoLite1_DataHotSpot(int subset, int point) {
     // Series 1 is the reactance (R+jX) or the phase (Z & Phase), whose sign the meter cannot tell.
     if (subset == 1)
         Sweep.FlipSign(DrawnElement(Sweep, point));
+    CurrentDataEdited();
     ConfigureGraph();
 }
 
 void frmMain::PepsoLite1_DataHotSpot(int subset, int point) {
     if (subset == 0)
         Sweep.FlipSign(DrawnElement(Sweep, point));
+    CurrentDataEdited();
     ConfigureSmithChart();
 }
 

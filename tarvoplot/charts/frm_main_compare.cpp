@@ -7,11 +7,13 @@
 #include "tarvoplot/charts/graph_model.h"
 #include "tarvoplot/charts/readout_model.h"
 #include "tarvoplot/compare/sweep_file.h"
+#include "tarvoplot/history/sweep_file_open.h"
 #include "tarvoplot/shell/frm_main.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -19,15 +21,9 @@
 namespace tarvo {
 
 void frmMain::UpdateChartOverlays() {
-    // The comparison is the one overlay. It is lent to the layers and taken back, so that a
-    // long file is not copied on every point of a sweep.
-    ChartLayers layers;
-    if (Comparison)
-        layers.overlays.push_back({std::move(*Comparison), OverlayColor(0)});
-    ApplyChartOverlays(*PesgoLite1, *PepsoLite1, Sweep, layers, Combo2->currentIndex(),
-                       !m_sweepRunning);
-    if (Comparison)
-        *Comparison = std::move(layers.overlays.front().sweep);
+    // The markers read the sweep as it is now; the earlier sweeps change only with the list.
+    RefreshMarkerLayer();
+    ApplySessionLayers(*PesgoLite1, *PepsoLite1, Combo2->currentIndex());
 }
 
 bool frmMain::LoadComparison(const QString &path) {
@@ -37,34 +33,47 @@ bool frmMain::LoadComparison(const QString &path) {
         ShowMessage(message);
         return false;
     }
-    Comparison = std::move(loaded);
-    mnuClearCompare->setEnabled(true);
-    RedrawChart();
+    // A file on our grid joins the list as a sweep that can be made current and saved again;
+    // any other (an analyser's fine-stepped export) is drawn as it is.
+    QString gridMessage;
+    std::optional<SweepRecord> record = OpenSweepFile(path, &gridMessage);
+    if (!record) {
+        record.emplace();
+        record->controlPath = FileControlPath;
+        record->sourceFile = path;
+        record->taken = QFileInfo(path).lastModified().toUTC();
+    }
+    record->name = QFileInfo(path).fileName();
+    record->traceOnly = record->data.MeasuredPointCount() > 0
+                            ? nullptr
+                            : std::make_shared<const ReferenceSweep>(std::move(*loaded));
+    const ReferenceSweep drawn = ReferenceFromRecord(*record);
+    const int id = History.add(std::move(*record));
+    History.setShown(id, true);
     const double low = std::min(GraphXValue(Sweep, 0), GraphXValue(Sweep, Sweep.PointCount - 1));
     const double high = std::max(GraphXValue(Sweep, 0), GraphXValue(Sweep, Sweep.PointCount - 1));
-    if (const auto note = OutsideRangeNote(*Comparison, low, high))
+    if (const auto note = OutsideRangeNote(drawn, low, high))
         ShowMessage(*note);
     return true;
 }
 
 void frmMain::mnuCompare_Click() {
     PausePoll();
-    const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Compare with"), QString(),
-        QStringLiteral("Saved sweeps (*.csv *.s1p *.S1P *.ts *.TS);;All files (*)"));
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Compare with"),
+                                                      QString(), SweepFileFilters());
     if (!path.isEmpty())
         LoadComparison(path);
     ResumePoll();
 }
 
 void frmMain::mnuClearCompare_Click() {
-    Comparison.reset();
-    mnuClearCompare->setEnabled(false);
-    RedrawChart();
+    // Every sweep drawn under the current one goes; the list keeps them to show again.
+    for (const SweepRecord &record : History.records())
+        History.setShown(record.id, false);
 }
 
 void frmMain::ConnectCompareHandlers() {
-    mnuClearCompare->setEnabled(Comparison.has_value());
+    mnuClearCompare->setEnabled(false); // nothing drawn under the sweep yet
     connect(mnuCompare, &QAction::triggered, this, &frmMain::mnuCompare_Click);
     connect(mnuClearCompare, &QAction::triggered, this, &frmMain::mnuClearCompare_Click);
     PesgoLite1->setReadoutSource([this](int, int point) {

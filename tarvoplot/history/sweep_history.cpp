@@ -67,6 +67,15 @@ bool SweepHistory::setNote(int id, const QString &note) {
     return true;
 }
 
+bool SweepHistory::setData(int id, const SweepDataSet &data) {
+    SweepRecord *r = record(id);
+    if (!r || r->isTraceOnly())
+        return false;
+    r->data = data;
+    emit changed();
+    return true;
+}
+
 bool SweepHistory::setShown(int id, bool shown) {
     State *s = const_cast<State *>(state(id));
     if (!s)

@@ -26,6 +26,8 @@ public:
     bool rename(int id, const QString &name);
     bool setNote(int id, const QString &note);
     bool setShown(int id, bool shown);
+    // The record's points after a change the user made to them (a point's sign flipped).
+    bool setData(int id, const SweepDataSet &data);
     bool isShown(int id) const;
     bool remove(int id);
 

@@ -133,10 +133,9 @@ void SweepHistoryWidget::fill(QTreeWidgetItem &item, const SweepRecord &record) 
     if (!editing(&item))
         SetText(item, NameColumn, record.name);
     SetText(item, TimeColumn, record.taken.toLocalTime().toString(QStringLiteral("hh:mm:ss")));
-    SetText(item, RangeColumn, RangeText(record.data));
+    SetText(item, RangeColumn, RecordRangeText(record));
     SetText(item, PathColumn, record.controlPath);
-    SetText(item, PointsColumn,
-            tr("%1 of %2").arg(record.data.MeasuredPointCount()).arg(record.data.AttemptedCount()));
+    SetText(item, PointsColumn, RecordPointsText(record));
     const QString tip = record.note.isEmpty() ? record.sourceFile
                         : record.sourceFile.isEmpty()
                             ? record.note
@@ -200,8 +199,11 @@ void SweepHistoryWidget::onItemChanged(QTreeWidgetItem *item, int column) {
 
 void SweepHistoryWidget::updateButtons() {
     const bool chosen = selectedId() != 0;
-    makeCurrent_->setEnabled(chosen);
-    save_->setEnabled(chosen);
+    // A compared trace is drawn only: it is no data set to show, mark or save.
+    const SweepRecord *record = history_.find(selectedId());
+    const bool data = chosen && record && !record->isTraceOnly();
+    makeCurrent_->setEnabled(data);
+    save_->setEnabled(data);
     remove_->setEnabled(chosen);
 }
 

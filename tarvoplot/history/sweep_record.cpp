@@ -2,6 +2,7 @@
 
 #include "tarvoplot/sweep/sweep_number_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvo {
@@ -36,7 +37,32 @@ QString RangeText(const SweepDataSet &data) {
         .arg(MhzText(first), MhzText(last), StepText(data.StepFreq));
 }
 
+QString RecordRangeText(const SweepRecord &record) {
+    if (!record.isTraceOnly())
+        return RangeText(record.data);
+    const std::vector<ReferencePoint> &points = record.traceOnly->points;
+    if (points.empty())
+        return QString();
+    const auto [low, high] = std::minmax_element(
+        points.begin(), points.end(),
+        [](const ReferencePoint &a, const ReferencePoint &b) { return a.mhz < b.mhz; });
+    return QStringLiteral("%1\u2013%2 MHz").arg(MhzText(low->mhz), MhzText(high->mhz));
+}
+
+QString RecordPointsText(const SweepRecord &record) {
+    if (record.isTraceOnly())
+        return QString::number(record.traceOnly->points.size());
+    return QStringLiteral("%1 of %2")
+        .arg(record.data.MeasuredPointCount())
+        .arg(record.data.AttemptedCount());
+}
+
 ReferenceSweep ReferenceFromRecord(const SweepRecord &record) {
+    if (record.isTraceOnly()) {
+        ReferenceSweep sweep = *record.traceOnly;
+        sweep.name = record.name;
+        return sweep;
+    }
     const SweepDataSet &d = record.data;
     ReferenceSweep sweep{record.name, {}};
     for (int i = 1; i <= d.PointCount; ++i) {

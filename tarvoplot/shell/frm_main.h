@@ -1,6 +1,9 @@
 #pragma once
 
+#include "tarvoplot/charts/chart_layers.h"
 #include "tarvoplot/compare/reference_sweep.h"
+#include "tarvoplot/history/sweep_history.h"
+#include "tarvoplot/markers/marker_set.h"
 #include "tarvoplot/meter/meter_values.h"
 #include "tarvoplot/shell/settings_file.h"
 #include "tarvoplot/sweep/station_settings.h"
@@ -23,10 +26,15 @@ class QTimer;
 namespace tarvo {
 
 class AnalysisWindow;
+class MarkerTableWidget;
+class SweepHistoryWidget;
 class EngineThread;
 class GraphWidget;
 class SweepClock;
 class SmithChartWidget;
+
+// The file types the open dialogs offer for saved sweeps.
+QString SweepFileFilters();
 
 // Caption of every message box the program shows.
 inline const QString ProgramTitle = QStringLiteral("Tarvo_Plot");
@@ -51,6 +59,7 @@ struct ShellEnvironment {
 //   charts/frm_main_charts.cpp    the chart views and their handlers
 //   charts/frm_main_compare.cpp   the readout, the sweep's marks and the comparison sweep
 //   shell/frm_main_analysis.cpp   the Analysis window: opening it and keeping it up to date
+//   shell/frm_main_session.cpp    the session's sweeps, the current data and the markers
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -114,12 +123,28 @@ public:
 
     // A saved sweep drawn under the live one; it stays through Run, Reset and parameter changes.
     void mnuCompare_Click();
+    // Hides every sweep drawn under the current one; the list keeps them.
     void mnuClearCompare_Click();
-    // Loads the file as the comparison; a file that is no sweep gets one message and changes
-    // nothing. True when it was loaded.
+    // Adds the file to the session's sweeps and draws it under the current one; a file that is
+    // no sweep gets one message and changes nothing. True when it was loaded.
     bool LoadComparison(const QString &path);
-    // The marks of a finished sweep and the comparison trace, on both charts.
+    // The marks of a finished sweep, the sweeps drawn beneath it and the markers, on both charts.
     void UpdateChartOverlays();
+
+    // The session's sweeps. Every sweep that measured a point is recorded when it ends and
+    // becomes the current data; an opened file too.
+    bool MakeCurrent(int id);
+    // Opens a saved sweep as the current data; a file off our grid gets one message.
+    bool OpenSweep(const QString &path);
+    // Writes a recorded sweep with its header; a failure is told and leaves any old file.
+    bool SaveSweep(int id, const QString &path);
+    void mnuSaveSweep_Click();
+    void mnuOpenSweep_Click();
+    // The markers every chart shares, placed, moved, picked and removed by any chart or the table.
+    void PlaceMarker(double mhz);
+    void MoveMarker(int id, double mhz);
+    void SelectMarker(int id);
+    void RemoveMarker(int id);
 
     // View, Analysis: opens or closes the Analysis window, which shows this window's sweep.
     void ShowAnalysisWindow(bool show);
@@ -142,8 +167,9 @@ public:
     // as "Com02", a device path, or host:port for rigctld). Its speed is Combo7's.
     int HamlibRig = DefaultHamlibRig;
     QString HamlibPort = DefaultHamlibPort;
-    // The saved sweep shown for comparison, if any.
-    std::optional<ReferenceSweep> Comparison;
+    // Every sweep of the session, and the markers.
+    SweepHistory History;
+    MarkerSet Markers;
 
     // --- Controls, named as the program has always named them ---
     GraphWidget *PesgoLite1 = nullptr;
@@ -173,6 +199,7 @@ public:
 
     QAction *mnuOpen = nullptr, *MnuSaveAs = nullptr, *mnuExit = nullptr;
     QAction *mnuCompare = nullptr, *mnuClearCompare = nullptr;
+    QAction *mnuSaveSweep = nullptr, *mnuOpenSweep = nullptr;
     QAction *mnuNormal = nullptr, *mnuDiag = nullptr, *mnuIndex = nullptr, *mnuAbout = nullptr;
     QAction *mnuHamlibRig = nullptr; // Setup, Hamlib Rig...: the rig of the "Hamlib" path
     QAction *mnuAnalysis = nullptr;  // View, Analysis: checked while the window is open
@@ -191,6 +218,23 @@ private:
     void ConnectHandlers();
     void ConnectChartHandlers();
     void ConnectCompareHandlers();
+    void ConnectSessionHandlers();
+    void ConnectMarkerSignals(GraphWidget *graph, SmithChartWidget *smith);
+    void AddSessionPanels(AnalysisWindow &window);
+    // What the charts draw over the sweep: m_layers' overlays from the list, its markers from
+    // the sweep as it is now.
+    void RebuildOverlayLayer();
+    void RefreshMarkerLayer();
+    void ApplySessionLayers(GraphWidget &graph, SmithChartWidget &smith, int parameterIndex);
+    void HistoryChanged();
+    void MarkersChanged();
+    // The sweep just ended goes on record; a flip changes the record with the data; a reset,
+    // new range or new sweep leaves it.
+    void RecordSweep();
+    void CurrentDataEdited();
+    void CurrentDataLeft();
+    void SaveSweepDialog(int id);
+    void ExportAllCharts();
     // The View menu, and what the Analysis window hears of the sweep and the options.
     void ConnectAnalysisWindow();
     AnalysisWindow &EnsureAnalysisWindow();
@@ -268,6 +312,9 @@ private:
     // while nothing differs from them.
     std::optional<StoredSettings> m_settingsAsFound;
     bool m_toldNoSettings = false;
+    ChartLayers m_layers;
+    MarkerTableWidget *m_markerTable = nullptr;  // owned by the Analysis window
+    SweepHistoryWidget *m_historyList = nullptr; // owned by the Analysis window
     // Last, so that it goes before the sweep it shows.
     std::unique_ptr<AnalysisWindow> m_analysis;
 };

@@ -21,12 +21,12 @@ AnalysisWindow &frmMain::EnsureAnalysisWindow() {
     if (m_analysis)
         return *m_analysis;
     m_analysis = std::make_unique<AnalysisWindow>(Sweep, AnalysisSettingsPath(configDir()));
-    // The same marks and comparison as the main chart.
+    // The same marks, earlier sweeps and markers as the main chart.
     m_analysis->setOverlayApplier(
         [this](GraphWidget &graph, SmithChartWidget &smith, int parameterIndex) {
-            ApplyChartOverlays(graph, smith, Sweep, Comparison ? &*Comparison : nullptr,
-                               parameterIndex, !m_sweepRunning);
+            ApplySessionLayers(graph, smith, parameterIndex);
         });
+    AddSessionPanels(*m_analysis);
     connect(m_analysis.get(), &AnalysisWindow::closed, this,
             [this] { mnuAnalysis->setChecked(false); });
     m_analysis->placeBeside(*this);

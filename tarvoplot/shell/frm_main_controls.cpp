@@ -226,6 +226,8 @@ void frmMain::CreateMenus() {
     file->setObjectName(QStringLiteral("mnuFile"));
     add(file, mnuOpen, "mnuOpen", QStringLiteral("&Open"));
     add(file, MnuSaveAs, "MnuSaveAs", QStringLiteral("&SaveAs/Export/Print"));
+    add(file, mnuSaveSweep, "mnuSaveSweep", QStringLiteral("Save sweep..."));
+    add(file, mnuOpenSweep, "mnuOpenSweep", QStringLiteral("Open sweep..."));
     add(file, mnuCompare, "mnuCompare", QStringLiteral("Compare with..."));
     add(file, mnuClearCompare, "mnuClearCompare", QStringLiteral("Clear comparison"));
     add(file, mnuExit, "mnuExit", QStringLiteral("&Exit"));

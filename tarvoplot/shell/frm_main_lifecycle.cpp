@@ -49,6 +49,7 @@ frmMain::frmMain(ShellEnvironment environment, QWidget *parent)
 
     ConnectHandlers();
     ConnectEngine();
+    ConnectSessionHandlers();
     ConnectAnalysisWindow(); // after the window's own handlers: it shows what they did
 
     // The user may make the window larger; the chart takes the room. Below the design size the

@@ -76,6 +76,7 @@ void frmMain::SweepFinished(const SweepResult &result) {
             Sweep.SignPass();
         RedrawChart();
     }
+    RecordSweep();
     UpdateChartOverlays(); // the sweep has ended: its marks go on the charts
     SetSweepControlsEnabled(true);
     emit sweepEnded(result);
