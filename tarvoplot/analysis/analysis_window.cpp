@@ -15,11 +15,11 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -33,8 +33,7 @@ constexpr QSize FirstSize(690, 900);
 AnalysisWindow::AnalysisWindow(const SweepDataSet &data, QString settingsPath, QWidget *parent)
     : QWidget(parent, Qt::Window), m_data(data), m_settingsPath(std::move(settingsPath)),
       m_chartCountList(new QComboBox), m_exportAllButton(new QPushButton),
-      m_splitter(new QSplitter(Qt::Vertical)), m_grid(new QGridLayout),
-      m_sideArea(new QSplitter(Qt::Horizontal)) {
+      m_splitter(new QSplitter(Qt::Vertical)), m_grid(new QGridLayout), m_sideArea(new QTabWidget) {
     setObjectName(QStringLiteral("AnalysisWindow"));
     setWindowTitle(QStringLiteral("Analysis - Tarvo Plot"));
     setWindowIcon(ProgramIcon());
@@ -61,6 +60,8 @@ AnalysisWindow::AnalysisWindow(const SweepDataSet &data, QString settingsPath, Q
     gridHost->setLayout(m_grid);
     m_sideArea->setObjectName(QStringLiteral("analysisSideArea"));
     m_sideArea->hide(); // until a panel is added
+    // The lists scroll: a low side area leaves the charts their room on a 1024-line screen.
+    m_sideArea->setMinimumHeight(110);
     m_splitter->setObjectName(QStringLiteral("analysisSplitter"));
     m_splitter->setChildrenCollapsible(false);
     m_splitter->addWidget(gridHost);
@@ -177,11 +178,7 @@ std::vector<std::pair<GraphWidget *, SmithChartWidget *>> AnalysisWindow::charts
 }
 
 void AnalysisWindow::addSidePanel(const QString &title, QWidget *panel) {
-    auto *box = new QGroupBox(title);
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(panel);
-    m_sideArea->addWidget(box);
+    m_sideArea->addTab(panel, title);
     m_sideArea->show();
 }
 

@@ -13,6 +13,7 @@ class QComboBox;
 class QGridLayout;
 class QPushButton;
 class QSplitter;
+class QTabWidget;
 
 namespace tarvo {
 
@@ -48,7 +49,7 @@ public:
     // The charts of the panes on show, in pane order: each pane's graph and Smith chart, of
     // which its parameter shows one.
     std::vector<std::pair<GraphWidget *, SmithChartWidget *>> charts() const;
-    // A titled panel in the area under the charts.
+    // A panel under the charts, in a tab with the title.
     void addSidePanel(const QString &title, QWidget *panel);
     // What "Export all..." does; the button is disabled until there is a handler.
     void setExportAllHandler(std::function<void()> handler);
@@ -98,7 +99,9 @@ private:
     QPushButton *m_exportAllButton;
     QSplitter *m_splitter;
     QGridLayout *m_grid;
-    QSplitter *m_sideArea;
+    // One tab per panel: side by side, the marker table and the sweep list would make the
+    // window too wide to sit beside the main one on a 1280-pixel screen.
+    QTabWidget *m_sideArea;
 };
 
 } // namespace tarvo

@@ -82,6 +82,7 @@ void frmMain::Combo1_Click() {
     Sweep.StepFreq = LeadingNumber(StepText) / 1000.0;
     Sweep.AllocateSweep();
     Sweep.ResetSweep();
+    CurrentDataLeft();
     LoadGraphData();
     RedrawChart();
 }
@@ -92,6 +93,7 @@ void frmMain::RangeBoxChanged(QLineEdit *box, double &member) {
     UndoChartZooms(); // the zoomed frequencies need not lie in the new range
     Sweep.AllocateSweep();
     Sweep.ResetSweep();
+    CurrentDataLeft();
     RedrawChart();
     ResumePoll();
 }

@@ -303,11 +303,8 @@ void frmMain::ConnectSessionHandlers() {
     connect(mnuSaveSweep, &QAction::triggered, this, &frmMain::mnuSaveSweep_Click);
     connect(mnuOpenSweep, &QAction::triggered, this, &frmMain::mnuOpenSweep_Click);
     ConnectMarkerSignals(PesgoLite1, PepsoLite1);
-    // A new range, a new step, Reset or Run leave the data of the sweep on record behind.
-    for (QLineEdit *box : {Text2, Text3})
-        connect(box, &QLineEdit::textChanged, this, &frmMain::CurrentDataLeft);
-    connect(Combo1, &QComboBox::activated, this, &frmMain::CurrentDataLeft);
-    connect(cmdReset, &QPushButton::clicked, this, &frmMain::CurrentDataLeft);
+    // A new sweep leaves the data of the one on record behind (as a new range, step or Reset
+    // do where they empty the data set).
     connect(&engine(), &SweepEngine::sweepStarted, this, &frmMain::CurrentDataLeft);
 }
 

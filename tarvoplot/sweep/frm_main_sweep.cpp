@@ -43,6 +43,7 @@ void frmMain::cmdReset_Click() {
     if (m_sweepRunning)
         return; // the running sweep's points keep their places
     Sweep.ResetSweep();
+    CurrentDataLeft();
     LoadGraphData();
 }
 

@@ -10,11 +10,11 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -350,9 +350,9 @@ private slots:
         QVERIFY(side->isVisible());
         QVERIFY(label->isVisible());
         QVERIFY(side->isAncestorOf(label));
-        auto *box = qobject_cast<QGroupBox *>(label->parentWidget());
-        QVERIFY(box);
-        QCOMPARE(box->title(), QStringLiteral("Markers"));
+        auto *tabs = qobject_cast<QTabWidget *>(side);
+        QVERIFY(tabs);
+        QCOMPARE(tabs->tabText(tabs->indexOf(label)), QStringLiteral("Markers"));
 
         auto *exportAll = w.findChild<QPushButton *>(QStringLiteral("analysisExportAll"));
         QCOMPARE(exportAll->text(), QStringLiteral("Export all..."));

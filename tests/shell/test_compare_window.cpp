@@ -151,7 +151,9 @@ private slots:
         QCOMPARE(smithReferences().size(), size_t(1));
 
         w->mnuClearCompare->trigger();
-        QVERIFY(!w->Comparison);
+        // Hidden, not forgotten: the list keeps the file to show again.
+        QCOMPARE(w->History.records().size(), size_t(1));
+        QVERIFY(!w->History.isShown(w->History.records().front().id));
         QVERIFY(smithReferences().empty());
         QVERIFY(graphReferences().empty());
         QVERIFY(!w->mnuClearCompare->isEnabled());
@@ -189,7 +191,8 @@ private slots:
         QVERIFY2(f->messages.texts.first().startsWith(message),
                  qPrintable(f->messages.texts.first()));
         // What was shown stays.
-        QCOMPARE(w->Comparison->name, QStringLiteral("good.csv"));
+        QCOMPARE(w->History.records().size(), size_t(1));
+        QCOMPARE(w->History.records().front().name, QStringLiteral("good.csv"));
         QCOMPARE(graphReferences().size(), size_t(2));
         QCOMPARE(graphReferences()[0].Label, QStringLiteral("good.csv R"));
     }
