@@ -15,6 +15,10 @@ struct ReferenceTrace {
     QColor Color;
     int Axis = 0;
     QList<QPointF> Points; // non-finite points break the line
+    // The graph's legend: what it says for the trace (Label when empty), or nothing at all for
+    // a trace that the one before it names, such as a sweep's X beside its R.
+    QString LegendText;
+    bool OutOfLegend = false;
 };
 
 enum class ChartMarkKind {

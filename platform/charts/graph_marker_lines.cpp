@@ -57,6 +57,13 @@ void GraphMarkerLines::setFont(const QFont &font) {
     update();
 }
 
+std::vector<QRectF> GraphMarkerLines::tagRects() const {
+    std::vector<QRectF> rects;
+    for (const GraphMarkerPlace &place : places())
+        rects.push_back(place.tag);
+    return rects;
+}
+
 std::vector<GraphMarkerPlace> GraphMarkerLines::places() const {
     return PlaceGraphMarkers(markers_, chart_->plotArea(), xAxis_->min(), xAxis_->max(), font_);
 }

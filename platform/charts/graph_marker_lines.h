@@ -38,6 +38,8 @@ public:
     void setFont(const QFont &font);
     // The marker whose line or tag is within grab distance of `at`, in chart coordinates.
     MarkerHit hitAt(QPointF at) const;
+    // Where the markers' number tags are drawn now, in chart coordinates.
+    std::vector<QRectF> tagRects() const;
 
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;

@@ -34,6 +34,9 @@ public:
         setAcceptedMouseButtons(Qt::NoButton);
     }
 
+    // The user's marker tags, which the marks' labels keep clear of.
+    void setMarkerTags(const GraphMarkerLines *tags) { tags_ = tags; }
+
     void setMarks(const std::vector<ChartMark> &marks, const QFont &font) {
         prepareGeometryChange();
         marks_ = marks;
@@ -53,6 +56,9 @@ public:
         p->setFont(font_);
         const QFontMetricsF fm(font_);
         LabelPlacer placer(area);
+        if (tags_)
+            for (const QRectF &tag : tags_->tagRects())
+                placer.occupy(tag.adjusted(-2, 0, 2, 1));
         for (const ChartMark &mark : marks_) {
             const double x = map(mark.X, xAxis_->min(), xAxis_->max(), area.left(), area.right());
             if (!std::isfinite(x) || x < area.left() - 0.5 || x > area.right() + 0.5)
@@ -107,12 +113,14 @@ private:
     std::array<QValueAxis *, GraphProperties::MaxAxes> yAxes_;
     std::vector<ChartMark> marks_;
     QFont font_;
+    const GraphMarkerLines *tags_ = nullptr;
 };
 
 GraphOverlay::GraphOverlay(QChart *chart, QValueAxis *xAxis,
                            std::array<QValueAxis *, GraphProperties::MaxAxes> yAxes)
     : chart_(chart), xAxis_(xAxis), yAxes_(yAxes), marks_(new GraphMarksItem(chart, xAxis, yAxes)),
       userMarkers_(new GraphMarkerLines(chart, xAxis)) {
+    marks_->setMarkerTags(userMarkers_);
     QObject::connect(chart_, &QChart::plotAreaChanged, chart_, [this] {
         marks_->update();
         userMarkers_->update();
@@ -150,9 +158,10 @@ void GraphOverlay::apply(const GraphProperties &props, int columns, double textS
             if (r.drawn.update(refs[i].Points, xAxis_->min(), xAxis_->max(), columns) || !r.filled)
                 series->replace(r.drawn.points());
             r.filled = true;
-            if (series->name() != refs[i].Label)
-                series->setName(refs[i].Label);
-            const QPen pen(refs[i].Color, 2);
+            const QString &name = refs[i].LegendText.isEmpty() ? refs[i].Label : refs[i].LegendText;
+            if (series->name() != name)
+                series->setName(name);
+            const QPen pen(refs[i].Color, 1);
             if (series->pen() != pen)
                 series->setPen(pen);
         } else if (r.filled) {
@@ -160,18 +169,21 @@ void GraphOverlay::apply(const GraphProperties &props, int columns, double textS
             r.filled = false;
         }
         series->setVisible(shown);
+        const bool inLegend = shown && !refs[i].OutOfLegend;
         for (QLegendMarker *marker : chart_->legend()->markers(series))
-            marker->setVisible(shown);
+            marker->setVisible(inLegend);
     }
     const QFont labelFont =
         ChartFont(props.MainTitleFont, props.FontSize, ChartText::Legend, false, textScale);
     marks_->setMarks(props.Marks, labelFont);
     userMarkers_->setFont(labelFont);
     userMarkers_->setMarkers(props.UserMarkers);
+    marks_->update();
 }
 
 void GraphOverlay::setUserMarkers(const std::vector<UserMarker> &markers) {
     userMarkers_->setMarkers(markers);
+    marks_->update(); // their labels make way for the tags
 }
 
 MarkerHit GraphOverlay::userMarkerAt(QPointF at) const {

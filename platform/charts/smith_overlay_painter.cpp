@@ -16,7 +16,7 @@
 namespace tarvo {
 
 namespace {
-constexpr double ReferenceWidth = 2;
+constexpr double ReferenceWidth = 1;
 } // namespace
 
 const QPainterPath &SmithReferencePaths::path(size_t index, const ReferenceTrace &trace,

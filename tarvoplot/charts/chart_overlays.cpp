@@ -62,10 +62,15 @@ std::vector<ReferenceTrace> GraphReferenceTraces(const ReferenceSweep &reference
         }
         if (trace.Points.isEmpty())
             continue; // nothing of this quantity in the file (power, from a Touchstone file)
-        // With two series, each reference trace says which one it goes with.
+        // With two series, each reference trace says which one it goes with; the legend names
+        // the sweep once, its lighter second trace beside the first.
         trace.Label = series == 2 ? QStringLiteral("%1 %2").arg(reference.name,
                                                                 ShortSeriesName(parameterIndex, s))
                                   : reference.name;
+        if (series == 2) {
+            trace.LegendText = reference.name;
+            trace.OutOfLegend = s == 1;
+        }
         traces.push_back(std::move(trace));
     }
     return traces;

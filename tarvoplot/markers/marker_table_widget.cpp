@@ -39,11 +39,14 @@ MarkerTableWidget::MarkerTableWidget(QWidget *parent)
       remove_(new QPushButton(tr("Remove"), this)), message_(new QLabel(this)) {
     table_->setHorizontalHeaderLabels(MarkerColumnTitles());
     table_->verticalHeader()->hide();
+    // Rows as high as their text: six markers fit the low panel under the charts.
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table_->horizontalHeader()->setStretchLastSection(true);
+    // Every column as wide as its text: on a wide window the values stay together at the left.
+    table_->horizontalHeader()->setStretchLastSection(false);
     table_->installEventFilter(this);
 
     input_->setPlaceholderText(QStringLiteral("14.200"));

@@ -33,11 +33,13 @@ QString CommandLineHelp() {
         "  --start MHZ        (with --sweep) first frequency, default 14.1\n"
         "  --stop MHZ         (with --sweep) last frequency, default 14.35\n"
         "  --step KHZ         (with --sweep) distance between points, default 50\n"
-        "  --compare FILE     (with --sweep, as often as wanted) draw a saved sweep (our CSV\n"
-        "                     or a one-port Touchstone .s1p file) into the --image for\n"
-        "                     comparison, each in its own colour and named in the legend\n"
-        "  --marker MHZ       (with --sweep, as often as wanted) print R, X, SWR, return loss,\n"
-        "                     Q and the series L or C at that frequency, after the summary\n"
+        "  --compare FILE     (as often as wanted) draw a saved sweep (our CSV or a one-port\n"
+        "                     Touchstone .s1p file) under the sweep, each in its own colour\n"
+        "                     and named in the legend: into the --image with --sweep, in the\n"
+        "                     window as an entry of the session's sweeps\n"
+        "  --marker MHZ       (as often as wanted) with --sweep print R, X, SWR, return loss,\n"
+        "                     Q and the series L or C at that frequency after the summary;\n"
+        "                     in the window place a marker there (six at most)\n"
         "  -h, --help         show this help and exit\n"
         "  -v, --version      show the version and exit\n"
         "\n"
@@ -155,12 +157,11 @@ CommandLineResult ParseCommandLine(const QStringList &arguments, CommandLine *ou
     }
     const bool writesFile =
         !result.csvPath.isEmpty() || !result.s1pPath.isEmpty() || !result.imagePath.isEmpty();
-    const bool batchOnly = writesFile || !result.comparePaths.isEmpty() ||
-                           !result.parameters.isEmpty() || !result.markersMHz.isEmpty() ||
-                           result.startMHz || result.stopMHz || result.stepKHz;
+    const bool batchOnly = writesFile || !result.parameters.isEmpty() || result.startMHz ||
+                           result.stopMHz || result.stepKHz;
     if (batchOnly && !result.batchSweep)
-        return fail(QStringLiteral("--csv, --s1p, --image, --parameters, --compare, --marker, "
-                                   "--start, --stop and --step go with --sweep"));
+        return fail(QStringLiteral("--csv, --s1p, --image, --parameters, --start, --stop and "
+                                   "--step go with --sweep"));
     if (!result.parameters.isEmpty() && result.imagePath.isEmpty())
         return fail(QStringLiteral("--parameters chooses the charts of the --image: give "
                                    "--image FILE too"));

@@ -75,5 +75,10 @@ int main(int argc, char **argv) {
         QCoreApplication::exit(0);
     });
     window.show();
+    // Saved sweeps and markers asked for on the command line, once the window is up.
+    for (const QString &path : options.comparePaths)
+        window.LoadComparison(path);
+    for (double mhz : options.markersMHz)
+        window.PlaceMarker(mhz);
     return app.exec();
 }

@@ -324,7 +324,8 @@ private slots:
         for (QLegendMarker *marker : graph.chart()->legend()->markers())
             if (marker->series()->isVisible()) // the widget is not shown, so ask the series
                 legend << marker->label();
-        QCOMPARE(legend, (QStringList{"Resistance", "Reactance", "before.s1p R", "before.s1p X"}));
+        // One entry for the saved sweep: its X is the lighter trace of the same colour.
+        QCOMPARE(legend, (QStringList{"Resistance", "Reactance", "before.s1p"}));
         // The live curves' smoothed edges have such pixels too, so count what the traces add.
         const QImage image = rendered(&graph);
         graph.setReferenceTraces({});

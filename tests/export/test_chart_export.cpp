@@ -129,10 +129,10 @@ std::vector<ReferenceTrace> referenceFor(const GraphWidget &graph) {
     std::vector<ReferenceTrace> traces;
     const XYData &d = graph.properties().Data;
     for (int s = 0; s < d.subsets(); ++s) {
-        ReferenceTrace t{QStringLiteral("before.s1p"),
-                         ReferenceColor(graph.properties().style(s).Color),
-                         graph.properties().axisOfSubset(s),
-                         {}};
+        ReferenceTrace t;
+        t.Label = QStringLiteral("before.s1p");
+        t.Color = ReferenceColor(graph.properties().style(s).Color);
+        t.Axis = graph.properties().axisOfSubset(s);
         for (int p = 0; p < d.points(); ++p)
             t.Points << QPointF(d.x(s, p) + 0.02, d.y(s, p) * 1.1);
         traces.push_back(t);
@@ -360,8 +360,9 @@ private slots:
                       QStringLiteral("14.150 MHz  SWR 1.10")},
                      {ChartMarkKind::BandEdge, 0.52, -0.03, 0, QStringLiteral("2:1 14.020 MHz")}});
             if (state == ChartState::Compared) {
-                ReferenceTrace before{
-                    QStringLiteral("before.s1p"), ReferenceColor(QColor(255, 0, 0)), 0, {}};
+                ReferenceTrace before;
+                before.Label = QStringLiteral("before.s1p");
+                before.Color = ReferenceColor(QColor(255, 0, 0));
                 for (int i = 1; i <= sweep.PointCount; ++i)
                     before.Points << QPointF(sweep.Resistance[i] * 1.3 / 50,
                                              sweep.Reactance[i] * 1.3 / 50);

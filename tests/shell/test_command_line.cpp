@@ -68,8 +68,12 @@ private slots:
             << QStringList{"tarvoplot", "--sweep", "--csv",         "a.csv",
                            "--marker",  "14.2",    "--marker=14.25"}
             << int(CommandLineResult::Run);
+        // The window places it.
         QTest::newRow("a marker without a sweep")
-            << QStringList{"tarvoplot", "--marker", "14.2"} << int(CommandLineResult::Error);
+            << QStringList{"tarvoplot", "--marker", "14.2"} << int(CommandLineResult::Run);
+        QTest::newRow("comparisons in the window")
+            << QStringList{"tarvoplot", "--compare", "one.csv", "--compare", "two.s1p"}
+            << int(CommandLineResult::Run);
         QTest::newRow("one frequency") << QStringList{"tarvoplot", "--sweep", "--csv",  "a.csv",
                                                       "--start",   "14.2",    "--stop", "14.2"}
                                        << int(CommandLineResult::Run);
