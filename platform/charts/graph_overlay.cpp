@@ -161,7 +161,8 @@ void GraphOverlay::apply(const GraphProperties &props, int columns, double textS
             const QString &name = refs[i].LegendText.isEmpty() ? refs[i].Label : refs[i].LegendText;
             if (series->name() != name)
                 series->setName(name);
-            const QPen pen(refs[i].Color, 1);
+            // Two pixels: a smoothed single one of a pale colour fades into the background.
+            const QPen pen(refs[i].Color, 2);
             if (series->pen() != pen)
                 series->setPen(pen);
         } else if (r.filled) {

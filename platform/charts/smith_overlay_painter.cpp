@@ -16,6 +16,8 @@
 namespace tarvo {
 
 namespace {
+// One pixel, drawn crisp: a wider line goes through the stroker, which cost a grid of four
+// charts with three earlier sweeps some 1.5 ms on every redraw.
 constexpr double ReferenceWidth = 1;
 } // namespace
 
@@ -53,12 +55,17 @@ const QPainterPath &SmithReferencePaths::path(size_t index, const ReferenceTrace
 void PaintSmithReferences(QPainter &p, const SmithProperties &props, const SmithLayout &layout,
                           SmithReferencePaths &paths) {
     p.setBrush(Qt::NoBrush);
+    // Crisp single pixels in the trace's own colour: a smoothed hairline of a pale colour
+    // fades into the grid.
+    const bool smooth = p.testRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::Antialiasing, false);
     for (size_t i = 0; i < props.References.size(); ++i) {
         const ReferenceTrace &trace = props.References[i];
         // Bevelled joins: a round one costs a curve at each of thousands of corners.
         p.setPen(QPen(trace.Color, ReferenceWidth, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
         p.drawPath(paths.path(i, trace, layout));
     }
+    p.setRenderHint(QPainter::Antialiasing, smooth);
 }
 
 void PaintSmithMarks(QPainter &p, const SmithProperties &props, const SmithLayout &layout,

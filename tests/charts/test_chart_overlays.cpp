@@ -322,7 +322,7 @@ private slots:
         QVERIFY(graph.yAxis(0)->max() > top);
         QStringList legend;
         for (QLegendMarker *marker : graph.chart()->legend()->markers())
-            if (marker->series()->isVisible()) // the widget is not shown, so ask the series
+            if (marker->isVisible() && marker->series()->isVisible()) // not shown: ask the series
                 legend << marker->label();
         // One entry for the saved sweep: its X is the lighter trace of the same colour.
         QCOMPARE(legend, (QStringList{"Resistance", "Reactance", "before.s1p"}));
@@ -508,10 +508,11 @@ private slots:
                          OverlaySecondSeriesColor(OverlayColor(n)));
         QStringList shown;
         for (QLegendMarker *marker : graph.chart()->legend()->markers())
-            if (marker->series()->isVisible())
+            if (marker->isVisible() && marker->series()->isVisible())
                 shown << marker->label();
-        for (const QString &name : legend)
-            QVERIFY2(shown.contains(name), qPrintable(shown.join(", ")));
+        // Each sweep once: a parameter's second trace goes with its first.
+        for (const QString &name : names)
+            QCOMPARE(shown.count(name), 1);
         if (parameter == SwrParameterIndex) {
             QCOMPARE(graph.properties().Axes[0].ManualMaxY, 10.0);
             layers.overlays.pop_back(); // without it the sweep's own 3.5 sets the scale again
