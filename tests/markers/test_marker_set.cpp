@@ -1,5 +1,6 @@
 // The markers the user places: their numbers, the limit, what a typed frequency means and how
 // the charts are told where to draw them.
+#include "markers/three_points.h"
 #include "tarvoplot/markers/marker_set.h"
 #include "tarvoplot/sweep/marker_reading.h"
 
@@ -15,19 +16,6 @@ QList<int> ids(const MarkerSet &set) {
     for (const PlacedMarker &m : set.markers())
         out << m.id;
     return out;
-}
-
-// 14.0 .. 14.2 MHz in three points: 40 - j20, 50 + j0, 60 + j30 ohms.
-SweepDataSet threePoints() {
-    SweepDataSet data;
-    data.SetRange(14.0, 14.2, 0.1);
-    const double r[] = {40, 50, 60}, x[] = {-20, 0, 30};
-    for (int i = 1; i <= 3; ++i) {
-        data.Resistance[size_t(i)] = r[i - 1];
-        data.Reactance[size_t(i)] = x[i - 1];
-    }
-    data.MarkAllMeasured();
-    return data;
 }
 
 // Relative luminance, for the contrast of a colour against the white chart.

@@ -1,4 +1,5 @@
 // The marker table: a row per marker with its readings, and the line to type one in.
+#include "markers/three_points.h"
 #include "tarvoplot/markers/marker_cells.h"
 #include "tarvoplot/markers/marker_set.h"
 #include "tarvoplot/markers/marker_table_widget.h"
@@ -12,19 +13,6 @@
 using namespace tarvo;
 
 namespace {
-
-// 14.0 .. 14.2 MHz: 40 - j20, 50 + j0, 60 + j30 ohms.
-SweepDataSet threePoints() {
-    SweepDataSet data;
-    data.SetRange(14.0, 14.2, 0.1);
-    const double r[] = {40, 50, 60}, x[] = {-20, 0, 30};
-    for (int i = 1; i <= 3; ++i) {
-        data.Resistance[size_t(i)] = r[i - 1];
-        data.Reactance[size_t(i)] = x[i - 1];
-    }
-    data.MarkAllMeasured();
-    return data;
-}
 
 QStringList rowText(const QTableWidget *table, int row) {
     QStringList cells;
