@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSet>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -226,9 +227,21 @@ SmithLegendBox PlaceSmithReferenceLegend(const SmithProperties &props, const Smi
     double y = legend.box.top() + pad;
     const double sampleLeft = legend.box.left() + pad;
     const double textLeft = sampleLeft + sample + gap;
+    // Shortened in the middle, so that a name's start and its end (often a time) both stay;
+    // but names that differ only in the middle ("dipole-before-trim", "dipole-after-trim")
+    // must not come out alike, so then they keep their starts instead.
+    auto shortened = [&](Qt::TextElideMode mode) {
+        QStringList labels;
+        for (int i = 0; i < shown; ++i)
+            labels << fm.elidedText(entries[size_t(i)].Label, mode, labelWidth + 1);
+        return labels;
+    };
+    QStringList labels = shortened(Qt::ElideMiddle);
+    if (QSet<QString>(labels.begin(), labels.end()).size() < labels.size())
+        labels = shortened(Qt::ElideRight);
     for (int i = 0; i < shown; ++i, y += rowHeight) {
         SubsetStyle entry = entries[size_t(i)];
-        entry.Label = fm.elidedText(entry.Label, Qt::ElideMiddle, labelWidth + 1);
+        entry.Label = labels[i];
         const double middle = std::floor(y + rowHeight / 2) + 0.5; // sample lines crisp
         legend.rows.push_back({entry, QLineF(sampleLeft, middle, sampleLeft + sample, middle),
                                QRectF(textLeft, y, labelWidth + 2, rowHeight)});

@@ -11,6 +11,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QPainter>
+#include <QSet>
 #include <QSignalSpy>
 #include <QValueAxis>
 #include <QtTest>
@@ -226,6 +227,7 @@ private slots:
     void settingMarkersKeepsTheZoom();
     void smithLegendOfReferences_data();
     void smithLegendOfReferences();
+    void smithLegendTellsNamesApart();
     void graphLegendOfSeveralReferences();
 };
 
@@ -477,6 +479,27 @@ void TestChartMarkers::smithLegendOfReferences() {
         const double dy = std::max({b.top() - centre.y(), 0.0, centre.y() - b.bottom()});
         QVERIFY(std::hypot(dx, dy) >= layout.outerRadius);
     }
+}
+
+void TestChartMarkers::smithLegendTellsNamesApart() {
+    // A pane of the Analysis window: the legend is narrow, and these names differ in the middle.
+    SmithChartWidget s;
+    s.resize(320, 300);
+    loadSmith(s);
+    const QStringList names{"dipole-before-trim.s1p", "dipole-after-trim.s1p",
+                            "dipole-wet-day.s1p"};
+    std::vector<ReferenceTrace> references;
+    for (int i = 0; i < names.size(); ++i)
+        references.push_back(smithTrace(names[i], QColor(150, 200, 255), 1.0 + 0.2 * i));
+    s.setReferenceTraces(references);
+    const SmithLayout layout = s.currentLayout();
+    const QFont font = ChartFont(s.properties().MainTitleFont, s.properties().FontSize,
+                                 ChartText::Legend, false, layout.textScale);
+    const SmithLegendBox legend = PlaceSmithReferenceLegend(s.properties(), layout, font, 40);
+    QSet<QString> shown;
+    for (const SmithLegendRow &row : legend.rows)
+        shown.insert(row.style.Label);
+    QCOMPARE(shown.size(), int(legend.rows.size()));
 }
 
 void TestChartMarkers::graphLegendOfSeveralReferences() {
