@@ -177,6 +177,13 @@ std::vector<std::pair<GraphWidget *, SmithChartWidget *>> AnalysisWindow::charts
     return shown;
 }
 
+std::vector<QWidget *> AnalysisWindow::visibleCharts() const {
+    std::vector<QWidget *> shown;
+    for (int i = 0; i < m_chartCount; ++i)
+        shown.push_back(m_panes[size_t(i)]->visibleChart());
+    return shown;
+}
+
 void AnalysisWindow::addSidePanel(const QString &title, QWidget *panel) {
     m_sideArea->addTab(panel, title);
     m_sideArea->show();

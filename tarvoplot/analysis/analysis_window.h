@@ -49,6 +49,8 @@ public:
     // The charts of the panes on show, in pane order: each pane's graph and Smith chart, of
     // which its parameter shows one.
     std::vector<std::pair<GraphWidget *, SmithChartWidget *>> charts() const;
+    // The chart each pane on show draws now, in pane order.
+    std::vector<QWidget *> visibleCharts() const;
     // A panel under the charts, in a tab with the title.
     void addSidePanel(const QString &title, QWidget *panel);
     // What "Export all..." does; the button is disabled until there is a handler.

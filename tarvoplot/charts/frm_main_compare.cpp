@@ -13,7 +13,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -28,25 +27,11 @@ void frmMain::UpdateChartOverlays() {
 
 bool frmMain::LoadComparison(const QString &path) {
     QString message;
-    std::optional<ReferenceSweep> loaded = LoadReferenceSweep(path, &message);
-    if (!loaded) {
+    std::optional<SweepRecord> record = CompareSweepFile(path, &message);
+    if (!record) {
         ShowMessage(message);
         return false;
     }
-    // A file on our grid joins the list as a sweep that can be made current and saved again;
-    // any other (an analyser's fine-stepped export) is drawn as it is.
-    QString gridMessage;
-    std::optional<SweepRecord> record = OpenSweepFile(path, &gridMessage);
-    if (!record) {
-        record.emplace();
-        record->controlPath = FileControlPath;
-        record->sourceFile = path;
-        record->taken = QFileInfo(path).lastModified().toUTC();
-    }
-    record->name = QFileInfo(path).fileName();
-    record->traceOnly = record->data.MeasuredPointCount() > 0
-                            ? nullptr
-                            : std::make_shared<const ReferenceSweep>(std::move(*loaded));
     const ReferenceSweep drawn = ReferenceFromRecord(*record);
     const int id = History.add(std::move(*record));
     History.setShown(id, true);

@@ -16,4 +16,10 @@ namespace tarvo {
 // says which header lines were passed over.
 std::optional<SweepRecord> OpenSweepFile(const QString &path, QString *message);
 
+// Opens a saved sweep to draw under the current one, named by its file. Points on an even grid
+// of at most 500 make a record like OpenSweepFile's; any others (an analyser's fine-stepped
+// export) a record that holds them as a trace only. Nothing for a file that is no sweep, with
+// `message` naming the file and the reason.
+std::optional<SweepRecord> CompareSweepFile(const QString &path, QString *message);
+
 } // namespace tarvo

@@ -8,6 +8,19 @@ namespace tarvo {
 SweepHistory::SweepHistory(QObject *parent) : QObject(parent) {}
 
 int SweepHistory::add(SweepRecord record) {
+    const int id = insert(std::move(record));
+    emit changed();
+    return id;
+}
+
+int SweepHistory::addCurrent(SweepRecord record) {
+    const int id = insert(std::move(record));
+    currentId_ = id;
+    emit changed();
+    return id;
+}
+
+int SweepHistory::insert(SweepRecord record) {
     const int id = nextId_++;
     record.id = id;
     if (!record.taken.isValid())
@@ -25,7 +38,6 @@ int SweepHistory::add(SweepRecord record) {
         [](const QDateTime &taken, const SweepRecord &r) { return taken < r.taken; });
     records_.insert(at, std::move(record));
     states_.push_back({id, id - 1, false});
-    emit changed();
     return id;
 }
 

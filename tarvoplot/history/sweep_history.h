@@ -23,6 +23,8 @@ public:
     // set), otherwise "Sweep N", N counting the measured sweeps of the session. A record that
     // has no time is taken now. New records are not shown as overlays until setShown().
     int add(SweepRecord record);
+    // The same, and the record becomes the current data: one change, not two.
+    int addCurrent(SweepRecord record);
     bool rename(int id, const QString &name);
     bool setNote(int id, const QString &note);
     bool setShown(int id, bool shown);
@@ -52,6 +54,8 @@ private:
         int slot;
         bool shown;
     };
+    // Takes the record in as add() says, without telling anyone yet.
+    int insert(SweepRecord record);
     const State *state(int id) const;
     SweepRecord *record(int id);
 

@@ -11,6 +11,7 @@
 #include "tarvoplot/history/sweep_history_widget.h"
 #include "tarvoplot/markers/marker_table_widget.h"
 #include "tarvoplot/shell/frm_main.h"
+#include "tarvoplot/sweep/sweep_number_text.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,22 +22,12 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
 namespace tarvo {
-
-namespace {
-
-// How a range box shows a frequency of an opened sweep: as typed, no trailing zeros.
-QString RangeBoxText(double mhz) {
-    return QString::number(mhz, 'f', 6).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
-}
-
-} // namespace
 
 QString SweepFileFilters() {
     return QStringLiteral("Saved sweeps (*.csv *.s1p *.S1P *.ts *.TS);;All files (*)");
@@ -139,7 +130,7 @@ void frmMain::RecordSweep() {
     record.taken = QDateTime::currentDateTimeUtc();
     record.controlPath = Combo6->currentText();
     record.data = Sweep;
-    History.setCurrentId(History.add(std::move(record)));
+    History.addCurrent(std::move(record));
 }
 
 void frmMain::CurrentDataEdited() {
@@ -172,8 +163,9 @@ bool frmMain::MakeCurrent(int id) {
     {
         // The range boxes show the sweep's range without starting a new, empty data set.
         const QSignalBlocker start(Text2), stop(Text3), step(Combo1);
-        Text2->setText(RangeBoxText(Sweep.StartFreq));
-        Text3->setText(RangeBoxText(Sweep.StopFreq));
+        // As typed: to the hertz, no trailing zeros.
+        for (auto [box, mhz] : {std::pair{Text2, Sweep.StartFreq}, {Text3, Sweep.StopFreq}})
+            box->setText(QString::fromLatin1(ShortestNumberText(std::round(mhz * 1e6) / 1e6)));
         const int stepIndex =
             Combo1->findText(QStringLiteral("%1 kHz").arg(std::round(Sweep.StepFreq * 1e6) / 1e3));
         if (stepIndex >= 0) {
@@ -181,12 +173,16 @@ bool frmMain::MakeCurrent(int id) {
             StepText = Combo1->currentText().remove(QStringLiteral(" kHz"));
         }
     }
-    History.setCurrentId(id);
-    RebuildOverlayLayer();
-    RefreshMarkerLayer();
+    // The zoomed frequencies need not lie in this sweep's range.
     UndoChartZooms();
-    RedrawChart();
-    AnalysisRangeChanged();
+    if (m_analysis)
+        m_analysis->undoZooms();
+    // Made current, the list changes and every chart is redrawn with it; already current, the
+    // record's data came back all the same.
+    if (History.currentId() != id)
+        History.setCurrentId(id);
+    else
+        HistoryChanged();
     return true;
 }
 
@@ -256,12 +252,7 @@ void frmMain::mnuOpenSweep_Click() {
 void frmMain::ExportAllCharts() {
     if (!m_analysis)
         return;
-    std::vector<QWidget *> charts;
-    const auto panes = m_analysis->charts();
-    for (size_t i = 0; i < panes.size(); ++i) {
-        const bool smith = m_analysis->paneParameter(int(i)) == SmithParameterIndex;
-        charts.push_back(smith ? static_cast<QWidget *>(panes[i].second) : panes[i].first);
-    }
+    const std::vector<QWidget *> charts = m_analysis->visibleCharts();
     PausePoll();
     const QString path = QFileDialog::getSaveFileName(
         m_analysis.get(), QStringLiteral("Export all"), QString(),
